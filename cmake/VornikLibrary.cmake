@@ -1,0 +1,45 @@
+# vornik_library(NAME DIR [DEPS ...]): a static library made of every .cpp under DIR.
+# Sources are globbed so that adding a file to a subsystem folder needs no CMake edit.
+function(vornik_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    # A folder without sources yet: headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vornik_test(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp under DIR.
+function(vornik_test name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;WHOLE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  vornik_link_whole(${name} ${ARG_WHOLE})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VORNIK_SOURCE_CONTENT="${VORNIK_SOURCE_CONTENT}"
+    VORNIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    VORNIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# vornik_link_whole(TARGET LIB...): links the libraries whole into TARGET. Engine and
+# game components register themselves from static initialisers, which a plain static
+# link would drop. The libraries are also linked normally (for usage requirements and
+# rebuilds); the normal link then finds nothing left to add.
+function(vornik_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+  endforeach()
+endfunction()

@@ -1,0 +1,60 @@
+// vornik: the game, its headless runner and its save tool.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/options.h"
+#include "app/run_game.h"
+#include "tools/save/save_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace vornik {
+
+std::string DefaultContentDir(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0);
+  fs::path installed = exe.parent_path().parent_path() / "share" / "vornik" / "content";
+  if (fs::is_regular_file(installed / "build.json")) return installed.string();
+  return VORNIK_SOURCE_CONTENT;
+}
+
+}  // namespace vornik
+
+int main(int argc, char** argv) {
+  using namespace vornik;
+  Options o;
+  CLI::App app{"Vornik — a physics puzzle game: aim, spit, break the structures, leave no enemy standing."};
+  app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
+  app.add_flag("--headless", o.headless, "No window and no sound; every frame is exactly 1/60 s of real time");
+  app.add_option("--scene", o.scene, "Start at this build index")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
+  app.add_flag("--until-idle", o.untilIdle, "Stop when nothing more will happen without input");
+  app.add_option("--input", o.inputFile, "Scripted input file (headless)")->check(CLI::ExistingFile);
+  app.add_flag("--trace", o.trace, "Write the trace of game events as JSON lines on standard output");
+  app.add_option("--content", o.contentDir, "Content folder (default: the game's own)")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", o.dataDir, "Keep saves and preferences in this folder");
+  app.add_option("--seed", o.seed, "Seed of the random generator");
+
+  CLI::App* save = app.add_subcommand("save", "Inspect or write a progress save file");
+  save->require_subcommand(1);
+  CLI::App* dump = save->add_subcommand("dump", "Print a save file as JSON");
+  dump->add_option("FILE", o.saveFile, "Save file")->required();
+  CLI::App* write = save->add_subcommand("write", "Write a save file from JSON");
+  write->add_option("JSON", o.saveJson, "JSON file, or - for standard input")->required();
+  write->add_option("FILE", o.saveFile, "Save file to write")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (*dump) return RunSaveDump(o.saveFile, std::cout, std::cerr);
+  if (*write) return RunSaveWrite(o.saveJson, o.saveFile, std::cerr);
+  if (o.contentDir.empty()) o.contentDir = DefaultContentDir(argv[0]);
+  return RunGame(o);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the vornik program.
+#include <optional>
+#include <string>
+
+namespace vornik {
+
+struct Options {
+  bool headless = false;
+  int scene = 0;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  bool untilIdle = false;
+  std::string inputFile;
+  bool trace = false;
+  std::string contentDir;  // empty: the default content folder
+  std::string dataDir;     // empty: the user's folders
+  std::optional<unsigned> seed;
+
+  // save tool
+  std::string saveCommand;  // "dump" or "write"
+  std::string saveJson;
+  std::string saveFile;
+};
+
+/// The content folder used when --content is not given: the installed one next to the
+/// program, else the source tree's.
+std::string DefaultContentDir(const char* argv0);
+
+}  // namespace vornik

@@ -1,0 +1,49 @@
+#include "app/run_game.h"
+
+#include <iostream>
+
+#include "engine/core/engine.h"
+#include "engine/scene/load_context.h"
+#include "platform/headless/headless_runner.h"
+
+namespace vornik {
+
+int RunGame(const Options& o) {
+  if (!o.headless) {
+    std::cerr << "vornik: this build has no window front-end yet; run it with --headless\n";
+    return 2;
+  }
+  InputScript script;
+  try {
+    if (!o.inputFile.empty()) script = InputScript::Load(o.inputFile);
+  } catch (const InputScriptError& e) {
+    std::cerr << "vornik: " << e.what() << '\n';
+    return 2;
+  }
+  Engine engine;
+  if (o.seed) engine.random.Seed(*o.seed);
+  if (o.trace) engine.trace.AttachStream(&std::cout);
+  try {
+    engine.content.Load(o.contentDir);
+    engine.content.ValidateTemplates();
+    if (o.scene >= engine.content.sceneCount())
+      throw ContentError(o.contentDir + "/build.json: no scene at build index " + std::to_string(o.scene));
+    // Scene 0 sets up what lives across scenes; another start scene then replaces the rest.
+    engine.scenes.LoadSceneNow(0);
+    if (o.scene != 0) engine.scenes.LoadSceneNow(o.scene);
+  } catch (const ContentError& e) {
+    std::cerr << "vornik: " << e.what() << '\n';
+    return 2;
+  }
+  HeadlessLimits limits;
+  limits.frames = o.frames;
+  limits.seconds = o.seconds;
+  limits.untilIdle = o.untilIdle;
+  HeadlessRunner runner(engine, std::move(script));
+  int status = runner.Run(limits);
+  if (status != 0) std::cerr << "vornik: " << engine.fatalError() << '\n';
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace vornik

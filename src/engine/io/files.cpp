@@ -1,0 +1,148 @@
+#include "engine/io/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace vornik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+Error SystemError(const std::string& what, const fs::path& path, int error) {
+  return Error{what + " " + path.string() + ": " + Reason(error)};
+}
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+  // Closes now and reports the result: a failed close can mean lost data.
+  int Close() {
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Flushes the folder entry of a rename. Best effort: the file itself is already in
+// place and complete when this runs.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string Timestamp(std::chrono::system_clock::time_point now) {
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Renames from to to unless to exists. Returns 0 or an errno value; EEXIST when the
+// name is taken.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // The file system cannot rename without replacing: a hard link fails on an existing
+  // name just the same.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  return errno;
+}
+
+}  // namespace
+
+bool FileExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+Result<Bytes> ReadFile(const fs::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) return SystemError("cannot open", path, errno);
+  Bytes bytes;
+  std::uint8_t buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return SystemError("cannot read", path, errno);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
+Status WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  FileDescriptor fd(::mkstemp(pattern.data()));
+  if (fd.Get() < 0) return SystemError("cannot create a temporary file for", path, errno);
+  const fs::path temp = pattern;
+
+  auto fail = [&](const char* what, int error) {
+    ::unlink(temp.c_str());
+    return SystemError(what, path, error);
+  };
+  // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(fd.Get(), mode) != 0) return fail("cannot set the permissions of", errno);
+  if (!WriteAll(fd.Get(), bytes.data(), bytes.size())) return fail("cannot write", errno);
+  if (::fsync(fd.Get()) != 0) return fail("cannot flush", errno);
+  if (fd.Close() != 0) return fail("cannot close", errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
+  SyncFolder(folder);
+  return {};
+}
+
+Result<fs::path> KeepAside(const fs::path& path, std::chrono::system_clock::time_point now) {
+  const std::string base = path.filename().string() + ".damaged-" + Timestamp(now);
+  for (int n = 0; n < 10000; ++n) {
+    fs::path target = path.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
+    int error = RenameNoReplace(path, target);
+    if (error == 0) return target;
+    if (error != EEXIST) return SystemError("cannot keep aside", path, error);
+  }
+  return Error{"cannot keep aside " + path.string() + ": every name for it is taken"};
+}
+
+}  // namespace vornik

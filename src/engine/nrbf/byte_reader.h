@@ -1,0 +1,51 @@
+#pragma once
+// Bounded little-endian reading of an MS-NRBF stream. Every read checks the bytes
+// that remain first; a failure names the byte offset and what was expected.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/nrbf/primitive.h"
+
+namespace vornik::nrbf {
+
+/// Raised by ByteReader and the stream reader, and caught by ReadGraph, which turns
+/// it into an Error: it never leaves the reader.
+struct ParseFailure {
+  std::string message;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::size_t Offset() const { return pos_; }
+  std::size_t Remaining() const { return bytes_.size() - pos_; }
+  std::size_t Size() const { return bytes_.size(); }
+
+  /// Throws "offset N: expected <what>, found <found>".
+  [[noreturn]] void Fail(std::size_t offset, std::string_view what, std::string_view found) const;
+  /// Throws "offset N: <message>".
+  [[noreturn]] void FailWith(std::size_t offset, std::string_view message) const;
+
+  std::uint8_t Byte(std::string_view what);
+  std::int32_t Int32(std::string_view what);
+  /// An Int32 that must be 0 or more.
+  std::int32_t Count(std::string_view what);
+  /// A LengthPrefixedString holding UTF-8 text.
+  std::string String(std::string_view what);
+  /// A bare value of a type for which IsValuePrimitiveType holds.
+  Primitive Value(PrimitiveType type);
+
+ private:
+  // Fails with "found the end of the data" unless count bytes remain.
+  void Need(std::size_t count, std::string_view what) const;
+  std::uint64_t Fixed(int size);
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace vornik::nrbf

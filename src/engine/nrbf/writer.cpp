@@ -1,0 +1,285 @@
+#include "engine/nrbf/writer.h"
+
+#include <deque>
+#include <map>
+#include <numeric>
+#include <unordered_map>
+
+#include "engine/nrbf/utf8.h"
+
+namespace vornik::nrbf {
+namespace {
+
+struct WriteFailure {
+  std::string message;
+};
+
+constexpr std::uint8_t Code(RecordType t) { return static_cast<std::uint8_t>(t); }
+
+class StreamWriter {
+ public:
+  explicit StreamWriter(const Graph& graph) : graph_(graph) {}
+
+  std::vector<std::uint8_t> Write() {
+    const Object* root = graph_.Root();
+    Byte(Code(RecordType::SerializedStreamHeader));
+    Int32(Assign(*root));  // always 1
+    Int32(-1);
+    Int32(1);
+    Int32(0);
+    while (!queue_.empty()) {
+      const Object* object = queue_.front();
+      queue_.pop_front();
+      WriteObject(*object);
+    }
+    Byte(Code(RecordType::MessageEnd));
+    return std::move(out_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const { throw WriteFailure{message}; }
+
+  static std::string Describe(const Object& o) {
+    std::string text = "object " + std::to_string(o.id);
+    if (auto* c = o.AsClass()) text += " (class " + c->Name() + ")";
+    return text;
+  }
+
+  void Byte(std::uint8_t b) { out_.push_back(b); }
+  void Fixed(std::uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void Int32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
+  void String(std::string_view text, const std::string& where) {
+    if (!IsValidUtf8(text)) Fail(where + ": text is not UTF-8");
+    if (text.size() > INT32_MAX) Fail(where + ": text is too long");
+    std::size_t length = text.size();
+    do {
+      std::uint8_t b = length & 0x7f;
+      length >>= 7;
+      Byte(length ? b | 0x80 : b);
+    } while (length);
+    out_.insert(out_.end(), text.begin(), text.end());
+  }
+
+  void Bare(const Primitive& p, const std::string& where) {
+    auto type = p.Type();
+    if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type))) {
+      Fail(where + ": a primitive of type " + std::string(PrimitiveTypeName(type)) +
+           " cannot be written");
+    }
+    if (type == PrimitiveType::Char) {
+      const std::string& c = p.TextValue();
+      if (c.empty() || Utf8SequenceAt(c, 0) != c.size()) Fail(where + ": a Char must be one UTF-8 character");
+      out_.insert(out_.end(), c.begin(), c.end());
+    } else if (type == PrimitiveType::Decimal) {
+      String(p.TextValue(), where);
+    } else {
+      if (type == PrimitiveType::Boolean && p.Raw() > 1) Fail(where + ": a Boolean must be 0 or 1");
+      Fixed(p.Raw(), FixedSize(type));
+    }
+  }
+
+  // New id of an object, assigned (and the object queued) the first time.
+  std::int32_t Assign(const Object& o) {
+    auto [it, added] = ids_.emplace(o.id, nextId_);
+    if (added) {
+      ++nextId_;
+      if (!o.AsString()) queue_.push_back(&o);
+    }
+    return it->second;
+  }
+
+  std::int32_t Library(const std::string& name) {
+    auto it = libraries_.find(name);
+    if (it != libraries_.end()) return it->second;
+    std::int32_t id = nextId_++;
+    libraries_.emplace(name, id);
+    Byte(Code(RecordType::BinaryLibrary));
+    Int32(id);
+    String(name, "library");
+    return id;
+  }
+
+  void NeedLibraryOf(const MemberType& type) {
+    if (type.binaryType == BinaryType::Class) Library(type.library);
+  }
+
+  void TypeInfo(const MemberType& type, const std::string& where) {
+    switch (type.binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type.primitiveType))) {
+          Fail(where + ": no primitive type " + std::string(PrimitiveTypeName(type.primitiveType)));
+        }
+        Byte(static_cast<std::uint8_t>(type.primitiveType));
+        break;
+      case BinaryType::SystemClass: String(type.className, where); break;
+      case BinaryType::Class:
+        String(type.className, where);
+        Int32(libraries_.at(type.library));
+        break;
+      default: break;
+    }
+  }
+
+  void WriteValue(const Value& v, const MemberType& type, const std::string& where) {
+    if (type.binaryType == BinaryType::Primitive) {
+      if (v.kind != Value::Kind::Primitive || v.primitive.Type() != type.primitiveType) {
+        Fail(where + ": expected a value of type " +
+             std::string(PrimitiveTypeName(type.primitiveType)));
+      }
+      Bare(v.primitive, where);
+      return;
+    }
+    switch (v.kind) {
+      case Value::Kind::Null: Byte(Code(RecordType::ObjectNull)); return;
+      case Value::Kind::Primitive:
+        if (type.binaryType != BinaryType::Object) {
+          Fail(where + ": a primitive value needs a member of type Object");
+        }
+        Byte(Code(RecordType::MemberPrimitiveTyped));
+        Byte(static_cast<std::uint8_t>(v.primitive.Type()));
+        Bare(v.primitive, where);
+        return;
+      case Value::Kind::Object: break;
+    }
+    const Object& target = *graph_.Find(v.object);
+    const bool firstString = target.AsString() && !ids_.count(target.id);
+    std::int32_t id = Assign(target);
+    if (firstString) {
+      Byte(Code(RecordType::BinaryObjectString));
+      Int32(id);
+      String(target.AsString()->value, where);
+    } else {
+      Byte(Code(RecordType::MemberReference));
+      Int32(id);
+    }
+  }
+
+  void WriteObject(const Object& o) {
+    const std::int32_t id = ids_.at(o.id);
+    if (auto* c = o.AsClass()) return WriteClass(*c, id, Describe(o));
+    if (auto* a = o.AsArray()) return WriteArray(*a, id, Describe(o));
+    Byte(Code(RecordType::BinaryObjectString));  // a string as the root
+    Int32(id);
+    String(o.AsString()->value, Describe(o));
+  }
+
+  void WriteClass(const ClassObject& c, std::int32_t id, const std::string& where) {
+    if (!c.layout) Fail(where + ": a class object without a layout");
+    const ClassLayout& layout = *c.layout;
+    if (layout.memberTypes.size() != layout.memberNames.size() ||
+        c.values.size() != layout.memberNames.size()) {
+      Fail(where + ": member names, types and values differ in number");
+    }
+    std::int32_t metadata = 0;
+    for (const auto& [known, knownId] : layouts_) {
+      if (known == &layout || *known == layout) {
+        metadata = knownId;
+        break;
+      }
+    }
+    if (metadata != 0) {
+      Byte(Code(RecordType::ClassWithId));
+      Int32(id);
+      Int32(metadata);
+    } else {
+      layouts_.push_back({&layout, id});
+      const bool system = layout.library.empty();
+      if (!system) Library(layout.library);
+      for (const MemberType& t : layout.memberTypes) NeedLibraryOf(t);
+      Byte(Code(system ? RecordType::SystemClassWithMembersAndTypes
+                       : RecordType::ClassWithMembersAndTypes));
+      Int32(id);
+      String(layout.name, where);
+      Int32(static_cast<std::int32_t>(layout.memberNames.size()));
+      for (const std::string& name : layout.memberNames) String(name, where);
+      for (const MemberType& t : layout.memberTypes) Byte(static_cast<std::uint8_t>(t.binaryType));
+      for (const MemberType& t : layout.memberTypes) TypeInfo(t, where);
+      if (!system) Int32(libraries_.at(layout.library));
+    }
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      WriteValue(c.values[i], layout.memberTypes[i], where + ", member '" + layout.memberNames[i] + "'");
+    }
+  }
+
+  void WriteArray(const ArrayObject& a, std::int32_t id, const std::string& where) {
+    const bool offsets = a.arrayType >= BinaryArrayType::SingleOffset;
+    std::size_t count = 1;
+    for (std::int32_t length : a.lengths) {
+      if (length < 0) Fail(where + ": negative array length");
+      count *= static_cast<std::size_t>(length);
+    }
+    if (a.lengths.empty() || count != a.elements.size() ||
+        a.lowerBounds.size() != (offsets ? a.lengths.size() : 0)) {
+      Fail(where + ": array lengths, lower bounds and elements do not agree");
+    }
+    const BinaryType element = a.elementType.binaryType;
+    const bool single = a.arrayType == BinaryArrayType::Single && a.lengths.size() == 1;
+    if (single && element == BinaryType::Primitive) {
+      Byte(Code(RecordType::ArraySinglePrimitive));
+      Int32(id);
+      Int32(a.lengths[0]);
+      TypeInfo(a.elementType, where);
+    } else if (single && (element == BinaryType::String || element == BinaryType::Object)) {
+      Byte(Code(element == BinaryType::String ? RecordType::ArraySingleString
+                                              : RecordType::ArraySingleObject));
+      Int32(id);
+      Int32(a.lengths[0]);
+    } else {
+      NeedLibraryOf(a.elementType);
+      Byte(Code(RecordType::BinaryArray));
+      Int32(id);
+      Byte(static_cast<std::uint8_t>(a.arrayType));
+      Int32(static_cast<std::int32_t>(a.lengths.size()));
+      for (std::int32_t length : a.lengths) Int32(length);
+      for (std::int32_t bound : a.lowerBounds) Int32(bound);
+      Byte(static_cast<std::uint8_t>(element));
+      TypeInfo(a.elementType, where);
+    }
+    for (std::size_t i = 0; i < a.elements.size();) {
+      std::size_t nulls = 0;
+      if (element != BinaryType::Primitive) {
+        while (i + nulls < a.elements.size() && a.elements[i + nulls].IsNull()) ++nulls;
+      }
+      if (nulls == 0) {
+        WriteValue(a.elements[i], a.elementType, where + ", element " + std::to_string(i));
+        ++i;
+        continue;
+      }
+      if (nulls == 1) {
+        Byte(Code(RecordType::ObjectNull));
+      } else if (nulls < 256) {
+        Byte(Code(RecordType::ObjectNullMultiple256));
+        Byte(static_cast<std::uint8_t>(nulls));
+      } else {
+        Byte(Code(RecordType::ObjectNullMultiple));
+        Int32(static_cast<std::int32_t>(nulls));
+      }
+      i += nulls;
+    }
+  }
+
+  const Graph& graph_;
+  std::vector<std::uint8_t> out_;
+  std::int32_t nextId_ = 1;
+  std::unordered_map<ObjectId, std::int32_t> ids_;  // graph id -> written id
+  std::deque<const Object*> queue_;
+  std::map<std::string, std::int32_t> libraries_;
+  std::vector<std::pair<const ClassLayout*, std::int32_t>> layouts_;
+};
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> WriteGraph(const Graph& graph) {
+  Status links = CheckLinks(graph, false);
+  if (!links) return Error{"cannot write the object graph: " + links.ErrorMessage()};
+  try {
+    return StreamWriter(graph).Write();
+  } catch (const WriteFailure& failure) {
+    return Error{"cannot write the object graph: " + failure.message};
+  }
+}
+
+}  // namespace vornik::nrbf

@@ -1,0 +1,58 @@
+#pragma once
+// The player's preferences: a key-value store of 32-bit integers and floats, kept
+// in memory and written to one text file on Flush.
+//
+// File format (UTF-8 text, one entry a line, sorted by key):
+//   vornik-preferences 1
+//   <key> int <decimal int32>
+//   <key> float <shortest decimal that reads back as the same float, or nan/inf/-inf>
+// Keys are written with "\\" for a backslash and "\xHH" for every byte that is
+// not a printable ASCII character other than space, so a key never holds a space or
+// a line break.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/io/result.h"
+
+namespace vornik {
+
+class PreferenceStore {
+ public:
+  /// A store kept in file (e.g. "<config folder>/preferences.txt"); empty until Load.
+  explicit PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+  /// Replaces the contents with the file's. A missing file is the first launch: the
+  /// store stays empty and nothing is reported. A file that cannot be read or is
+  /// damaged is kept aside (KeepAside), the store stays empty (every key reads its
+  /// default), and the message to log is returned: it names the file and line, what
+  /// was wrong and where the file went.
+  std::optional<std::string> Load();
+
+  /// The integer under key, or defaultValue if key is missing or holds a float.
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+  /// The float under key, or defaultValue if key is missing or holds an integer.
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  void SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+  void SetFloat(const std::string& key, float value) { values_[key] = value; }
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void DeleteKey(const std::string& key) { values_.erase(key); }
+  void DeleteAll() { values_.clear(); }
+
+  /// Writes every entry to the file atomically (creating its folder if needed). On
+  /// failure the old file is untouched and the error names the file.
+  Status Flush() const;
+
+  const std::filesystem::path& File() const { return file_; }
+  /// The file's text for the current entries.
+  std::string Serialize() const;
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, std::variant<std::int32_t, float>> values_;
+};
+
+}  // namespace vornik

@@ -1,0 +1,104 @@
+#include "engine/scene/content.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/scene/load_context.h"
+#include "engine/scene/object_builder.h"
+
+namespace vornik {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string JoinErrors(const std::vector<std::string>& errors) {
+  // A template used many times repeats its problems: list each once.
+  std::string all;
+  std::vector<std::string> seen;
+  for (auto& e : errors) {
+    if (std::find(seen.begin(), seen.end(), e) != seen.end()) continue;
+    seen.push_back(e);
+    all += (all.empty() ? "" : "\n") + e;
+  }
+  return all;
+}
+}  // namespace
+
+void Content::Load(const std::string& root) {
+  root_ = root;
+  displayRoot_ = fs::path(root).lexically_normal().generic_string();
+  while (displayRoot_.size() > 1 && displayRoot_.back() == '/') displayRoot_.pop_back();
+  std::string buildFile = displayRoot_ + "/build.json";
+  if (!fs::is_regular_file(PathOf("build.json")))
+    throw ContentError(buildFile + ": the build list is missing (is " + displayRoot_ + " a content folder?)");
+  nlohmann::json build = ReadJsonFile(PathOf("build.json"), buildFile);
+  if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
+    throw ContentError(buildFile + ": /: expected {\"scenes\": [\"scenes/….json\", …]}");
+  scenes_.clear();
+  for (size_t i = 0; i < build["scenes"].size(); ++i) {
+    const auto& s = build["scenes"][i];
+    if (!s.is_string())
+      throw ContentError(buildFile + ": /scenes/" + std::to_string(i) + ": expected a scene file name");
+    scenes_.push_back(s.get<std::string>());
+  }
+  templates_ = TemplateLibrary();
+  templates_.LoadFolder(PathOf("templates"), displayRoot_ + "/templates");
+  loaded_ = true;
+}
+
+std::string Content::PathOf(const std::string& relative) const { return (fs::path(root_) / relative).string(); }
+
+BuiltScene Content::BuildScene(int buildIndex,
+                               const std::function<void(const nlohmann::json&, LoadContext&)>& checkSettings) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount())
+    throw ContentError(displayRoot_ + "/build.json: no scene at build index " + std::to_string(buildIndex) +
+                       " (the build list has " + std::to_string(sceneCount()) + ")");
+  BuiltScene scene;
+  scene.buildIndex = buildIndex;
+  scene.file = displayRoot_ + "/" + SceneFile(buildIndex);
+  nlohmann::json desc = ReadJsonFile(PathOf(SceneFile(buildIndex)), scene.file);
+  LoadContext c(templates_, scene.file);
+  if (!desc.is_object()) throw ContentError(scene.file + ": /: expected a scene object {name, settings, objects}");
+  for (auto it = desc.begin(); it != desc.end(); ++it)
+    if (it.key() != "name" && it.key() != "settings" && it.key() != "objects" && it.key().rfind("//", 0) != 0)
+      c.Error("/" + it.key(), "unknown key of a scene (expected name, settings or objects)");
+  scene.name = fs::path(SceneFile(buildIndex)).stem().string();
+  if (desc.contains("name")) {
+    if (desc["name"].is_string()) scene.name = desc["name"].get<std::string>();
+    else c.Error("/name", "expected a string");
+  }
+  if (desc.contains("settings")) {
+    if (!desc["settings"].is_object()) c.Error("/settings", "expected an object");
+    else scene.settings = desc["settings"];
+  }
+  if (checkSettings) checkSettings(scene.settings, c);
+  ObjectBuilder builder(c);
+  std::vector<GameObject*> roots;
+  if (desc.contains("objects")) {
+    const auto& objects = desc["objects"];
+    if (!objects.is_array()) {
+      c.Error("/objects", "expected an array of objects");
+    } else {
+      for (size_t i = 0; i < objects.size(); ++i)
+        if (GameObject* o = builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr)) roots.push_back(o);
+    }
+  }
+  builder.ResolveReferences(roots);
+  if (!c.errors().empty()) throw ContentError(JoinErrors(c.errors()));
+  scene.objects = builder.TakeObjects();
+  return scene;
+}
+
+void Content::ValidateTemplates() const {
+  std::vector<std::string> errors;
+  for (auto& [name, desc] : templates_.all()) {
+    LoadContext c(templates_, desc.file);
+    ObjectBuilder builder(c);
+    GameObject* root = builder.BuildTemplate(name, "", nullptr);
+    if (root) builder.ResolveReferences({root});
+    errors.insert(errors.end(), c.errors().begin(), c.errors().end());
+  }
+  if (!errors.empty()) throw ContentError(JoinErrors(errors));
+}
+
+}  // namespace vornik

@@ -1,0 +1,32 @@
+#include "engine/scene/instantiate.h"
+
+#include "engine/core/engine.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/object_builder.h"
+
+namespace vornik {
+
+GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation, Transform* parent) {
+  Engine& engine = Engine::Current();
+  LoadContext c(engine.content.templates(), "Instantiate(" + templateName + ")");
+  ObjectBuilder builder(c);
+  GameObject* root = builder.BuildTemplate(templateName, "", nullptr);
+  if (root) builder.ResolveReferences({root});
+  if (!c.errors().empty() || !root) {
+    std::string all;
+    for (auto& e : c.errors()) all += (all.empty() ? "" : "\n") + e;
+    throw ContentError(all);
+  }
+  if (parent) root->transform().SetParent(parent, false);
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  engine.world.Adopt(builder.TakeObjects());
+  return root;
+}
+
+GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float rotation, Transform* parent) {
+  if (!templ) throw ContentError("Instantiate: the template reference is empty");
+  return Instantiate(templ.name(), position, rotation, parent);
+}
+
+}  // namespace vornik

@@ -1,0 +1,228 @@
+#include "engine/scene/object_builder.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/template_library.h"
+
+namespace vornik {
+
+namespace {
+bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+const char* const kObjectKeys[] = {"template", "name", "tag", "active", "transform", "components", "children"};
+}  // namespace
+
+GameObject* ObjectBuilder::NewObject(Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>());
+  GameObject* obj = objects_.back().get();
+  if (parent) obj->transform().SetParent(parent, false);
+  return obj;
+}
+
+GameObject* ObjectBuilder::Build(const nlohmann::json& desc, const std::string& path, Transform* parent) {
+  if (!desc.is_object()) {
+    c_.Error(path, "expected an object description, found " + JsonKindName(desc));
+    return nullptr;
+  }
+  if (desc.contains("template")) {
+    const auto& name = desc["template"];
+    if (!name.is_string()) {
+      c_.Error(path + "/template", "expected a template name, found " + JsonKindName(name));
+      return nullptr;
+    }
+    GameObject* root = BuildTemplate(name.get<std::string>(), path + "/template", parent);
+    if (root) Apply(*root, desc, path, /*asOverride=*/true);
+    return root;
+  }
+  GameObject* obj = NewObject(parent);
+  Apply(*obj, desc, path, /*asOverride=*/false);
+  return obj;
+}
+
+GameObject* ObjectBuilder::BuildTemplate(const std::string& name, const std::string& jsonPath, Transform* parent) {
+  const TemplateDesc* t = c_.templates().Find(name);
+  if (!t) {
+    c_.Error(jsonPath, "unknown template \"" + name + "\"");
+    return nullptr;
+  }
+  auto& stack = c_.templateStack;
+  if (std::find(stack.begin(), stack.end(), name) != stack.end()) {
+    c_.Error(jsonPath, "template \"" + name + "\" contains itself");
+    return nullptr;
+  }
+  stack.push_back(name);
+  LoadContext::Scope scope(c_, t->file, nullptr);
+  GameObject* root = nullptr;
+  const auto& desc = t->object;
+  if (!desc.is_object()) {
+    c_.Error("", "expected an object description, found " + JsonKindName(desc));
+  } else if (desc.contains("template")) {
+    // A variant of another template: the base's references stay relative to the
+    // shared root, and so do this file's.
+    if (!desc["template"].is_string()) {
+      c_.Error("/template", "expected a template name, found " + JsonKindName(desc["template"]));
+    } else {
+      root = BuildTemplate(desc["template"].get<std::string>(), "/template", parent);
+      if (root) {
+        c_.SetRelativeBase(&root->transform());
+        Apply(*root, desc, "", /*asOverride=*/true);
+      }
+    }
+  } else {
+    root = NewObject(parent);
+    root->name = name;
+    c_.SetRelativeBase(&root->transform());
+    Apply(*root, desc, "", /*asOverride=*/false);
+  }
+  stack.pop_back();
+  return root;
+}
+
+void ObjectBuilder::Apply(GameObject& obj, const nlohmann::json& desc, const std::string& path, bool asOverride) {
+  for (auto it = desc.begin(); it != desc.end(); ++it) {
+    const std::string& key = it.key();
+    if (IsComment(key)) continue;
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+      c_.Error(path + "/" + key, "unknown key of an object (expected name, tag, active, transform, components, children or template)");
+  }
+  // A fixed order, whatever the order of the keys in the file.
+  if (desc.contains("name")) FieldCodec<std::string>::Read(desc["name"], obj.name, c_, path + "/name");
+  if (desc.contains("tag")) FieldCodec<std::string>::Read(desc["tag"], obj.tag, c_, path + "/tag");
+  if (desc.contains("active")) {
+    bool active = obj.activeSelf();
+    FieldCodec<bool>::Read(desc["active"], active, c_, path + "/active");
+    obj.SetActive(active);
+  }
+  if (desc.contains("transform")) ApplyTransform(obj, desc["transform"], path + "/transform");
+  if (desc.contains("components")) ApplyComponents(obj, desc["components"], path + "/components", asOverride);
+  if (desc.contains("children")) ApplyChildren(obj, desc["children"], path + "/children", asOverride);
+}
+
+void ObjectBuilder::ApplyTransform(GameObject& obj, const nlohmann::json& t, const std::string& path) {
+  if (!t.is_object()) return c_.Error(path, "expected an object {position, rotation, scale}, found " + JsonKindName(t));
+  Transform& tr = obj.transform();
+  for (auto it = t.begin(); it != t.end(); ++it) {
+    const std::string& key = it.key();
+    std::string p = path + "/" + key;
+    if (key == "position") {
+      Vec3 v = tr.localPosition();
+      v.z = 0;
+      FieldCodec<Vec3>::Read(it.value(), v, c_, p);
+      tr.SetLocalPosition(v);
+    } else if (key == "rotation") {
+      float r = tr.localRotation();
+      FieldCodec<float>::Read(it.value(), r, c_, p);
+      tr.SetLocalRotation(r);
+    } else if (key == "scale") {
+      Vec3 v{1, 1, 1};
+      FieldCodec<Vec3>::Read(it.value(), v, c_, p);
+      if (it.value().is_array() && it.value().size() == 2) v.z = 1;
+      tr.SetLocalScale(v);
+    } else if (!IsComment(key)) {
+      c_.Error(p, "unknown key of a transform (expected position, rotation or scale)");
+    }
+  }
+}
+
+void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list, const std::string& path,
+                                    bool asOverride) {
+  if (!list.is_array()) return c_.Error(path, "expected an array of components, found " + JsonKindName(list));
+  std::map<std::string, int> seen;  // occurrences of each type so far in this list
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& desc = list[i];
+    std::string p = path + "/" + std::to_string(i);
+    if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
+      c_.Error(p, "expected a component {\"type\": \"Name\", …fields}");
+      continue;
+    }
+    std::string typeName = desc["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+    if (!type) {
+      c_.Error(p + "/type", "unknown component \"" + typeName + "\"");
+      continue;
+    }
+    Component* target = nullptr;
+    if (asOverride) {
+      int wanted = seen[typeName]++;
+      for (auto& comp : obj.components()) {
+        if (comp->typeName() == typeName && wanted-- == 0) {
+          target = comp.get();
+          break;
+        }
+      }
+    }
+    if (!target) target = obj.AddComponent(type->create(), type->hooks, &type->name);
+    ApplyFields(*target, desc, p);
+  }
+}
+
+void ObjectBuilder::ApplyFields(Component& comp, const nlohmann::json& desc, const std::string& path) {
+  const ComponentType* type = ComponentRegistry::Instance().Find(comp.typeName());
+  for (auto it = desc.begin(); it != desc.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type" || IsComment(key)) continue;
+    std::string p = path + "/" + key;
+    if (key == "enabled") {
+      bool enabled = comp.enabled();
+      FieldCodec<bool>::Read(it.value(), enabled, c_, p);
+      comp.SetEnabled(enabled);
+      continue;
+    }
+    const ComponentType::Field* field = type ? type->FindField(key) : nullptr;
+    if (!field) {
+      c_.Error(p, "unknown field \"" + key + "\" of component " + comp.typeName());
+      continue;
+    }
+    field->read(comp, it.value(), c_, p);
+  }
+}
+
+void ObjectBuilder::ApplyChildren(GameObject& obj, const nlohmann::json& list, const std::string& path,
+                                  bool asOverride) {
+  if (!list.is_array()) return c_.Error(path, "expected an array of objects, found " + JsonKindName(list));
+  std::vector<Transform*> unmatched = obj.transform().children();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& desc = list[i];
+    std::string p = path + "/" + std::to_string(i);
+    if (asOverride && desc.is_object() && !desc.contains("template") && desc.contains("name") &&
+        desc["name"].is_string()) {
+      auto it = std::find_if(unmatched.begin(), unmatched.end(), [&](Transform* t) {
+        return t->gameObject().name == desc["name"].get<std::string>();
+      });
+      if (it != unmatched.end()) {
+        GameObject& child = (*it)->gameObject();
+        unmatched.erase(it);
+        Apply(child, desc, p, /*asOverride=*/true);
+        continue;
+      }
+    }
+    Build(desc, p, &obj.transform());
+  }
+}
+
+void ObjectBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
+  for (auto& r : c_.references()) {
+    GameObject* target = nullptr;
+    const std::string& path = r.objectPath;
+    if (r.base) {
+      Transform* t = (path.empty() || path == ".") ? r.base : r.base->Find(path);
+      target = t ? &t->gameObject() : nullptr;
+    } else {
+      size_t slash = path.find('/');
+      std::string first = path.substr(0, slash);
+      for (GameObject* root : roots) {
+        if (root->name != first) continue;
+        Transform* t = slash == std::string::npos ? &root->transform()
+                                                  : root->transform().Find(std::string_view(path).substr(slash + 1));
+        if (t) { target = &t->gameObject(); break; }
+      }
+    }
+    std::string error = target ? r.apply(target) : "no object at \"" + path + "\"";
+    if (!error.empty()) c_.AddError(r.file + ": " + r.jsonPath + ": " + error);
+  }
+  c_.references().clear();
+}
+
+}  // namespace vornik

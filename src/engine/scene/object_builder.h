@@ -1,0 +1,55 @@
+#pragma once
+// Turns object descriptions (scene objects and templates) into detached GameObjects.
+// Nothing is run while building: components are constructed and their fields set, and
+// the caller adopts the objects into the world only when the whole file was sound.
+//
+// An object description:
+//   {"name": "Plank", "tag": "Untagged", "active": true,
+//    "transform": {"position": [x, y(, z)], "rotation": degrees, "scale": [sx, sy(, sz)]},
+//    "components": [{"type": "Structure", "health": 40}, …],
+//    "children": [ …object descriptions… ]}
+// or a template instance with overrides:
+//   {"template": "WoodPlank", "name": "Plank 3", "transform": {…},
+//    "components": [{"type": "Structure", "health": 60}],   // merged by type, in order
+//    "children": [{"name": "Crack", "active": false}]}       // merged by child name
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/load_context.h"
+
+namespace vornik {
+
+class ObjectBuilder {
+ public:
+  explicit ObjectBuilder(LoadContext& context) : c_(context) {}
+
+  /// Builds one object tree; returns its root (null after an error in its own head).
+  GameObject* Build(const nlohmann::json& desc, const std::string& jsonPath, Transform* parent);
+  /// Builds an instance of the named template.
+  GameObject* BuildTemplate(const std::string& name, const std::string& jsonPath, Transform* parent);
+
+  /// Resolves the queued references: relative ones from their template root, the others
+  /// among `roots` (the scene's top-level objects).
+  void ResolveReferences(const std::vector<GameObject*>& roots);
+
+  /// The built objects in creation order (ownership passes to the caller).
+  std::vector<std::unique_ptr<GameObject>> TakeObjects() { return std::move(objects_); }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+ private:
+  GameObject* NewObject(Transform* parent);
+  void Apply(GameObject& obj, const nlohmann::json& desc, const std::string& path, bool asOverride);
+  void ApplyTransform(GameObject& obj, const nlohmann::json& t, const std::string& path);
+  void ApplyComponents(GameObject& obj, const nlohmann::json& list, const std::string& path, bool asOverride);
+  void ApplyFields(Component& comp, const nlohmann::json& desc, const std::string& path);
+  void ApplyChildren(GameObject& obj, const nlohmann::json& list, const std::string& path, bool asOverride);
+
+  LoadContext& c_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+}  // namespace vornik

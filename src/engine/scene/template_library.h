@@ -1,0 +1,40 @@
+#pragma once
+// Every template of the content, by name (the file stem under content/templates/).
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vornik {
+
+struct TemplateDesc {
+  std::string name;
+  std::string file;      // for error messages
+  nlohmann::json object; // the object description
+};
+
+/// A reference to a template by name, as component fields hold it. Reads as none when
+/// the field was left empty.
+struct TemplateRef {
+  const TemplateDesc* desc = nullptr;
+  explicit operator bool() const { return desc != nullptr; }
+  const std::string& name() const;
+};
+
+class TemplateLibrary {
+ public:
+  /// Reads every *.json below `folder`; throws ContentError on unreadable files and
+  /// duplicate names.
+  void LoadFolder(const std::string& folder, const std::string& displayRoot);
+  void Add(TemplateDesc desc);
+  const TemplateDesc* Find(const std::string& name) const;
+  const std::map<std::string, TemplateDesc>& all() const { return templates_; }
+
+ private:
+  std::map<std::string, TemplateDesc> templates_;
+};
+
+/// Parses a JSON file; throws ContentError naming the file, line and column.
+nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
+
+}  // namespace vornik

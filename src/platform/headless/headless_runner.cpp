@@ -1,0 +1,27 @@
+#include "platform/headless/headless_runner.h"
+
+#include "engine/core/engine.h"
+
+namespace vornik {
+
+void HeadlessRunner::Step() {
+  script_.Feed(engine_.time.realtimeSinceStartup() + kFrameSeconds, engine_.input);
+  engine_.RunFrame(kFrameSeconds);
+}
+
+int HeadlessRunner::Run(const HeadlessLimits& limits) {
+  // Without any limit a headless run would never end: it then stops when idle.
+  bool untilIdle = limits.untilIdle || (!limits.frames && !limits.seconds);
+  long long frames = 0;
+  while (engine_.fatalError().empty()) {
+    if (limits.frames && frames >= *limits.frames) break;
+    if (limits.seconds && engine_.time.realtimeSinceStartup() + 1e-9 >= *limits.seconds) break;
+    // Idle only counts once the scripted input is spent and no scene load is waiting.
+    if (untilIdle && frames > 0 && script_.Finished() && !engine_.scenes.loadPending() && engine_.IsIdle()) break;
+    Step();
+    ++frames;
+  }
+  return engine_.fatalError().empty() ? 0 : 2;
+}
+
+}  // namespace vornik

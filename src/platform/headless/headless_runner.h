@@ -1,0 +1,37 @@
+#pragma once
+// Runs the game without window or sound: every frame is exactly 1/60 s of real time,
+// input comes from a script, and the run ends after a number of frames or seconds,
+// when the game is idle, or at a fatal error. Runs as fast as the machine allows.
+#include <optional>
+#include <string>
+
+#include "platform/headless/input_script.h"
+
+namespace vornik {
+
+class Engine;
+
+struct HeadlessLimits {
+  std::optional<long long> frames;
+  std::optional<double> seconds;  // real time
+  bool untilIdle = false;
+};
+
+class HeadlessRunner {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  HeadlessRunner(Engine& engine, InputScript script = {}) : engine_(engine), script_(std::move(script)) {}
+
+  /// Runs frames until a limit is reached. Returns 0, or 2 after a fatal error (the
+  /// message is in Engine::fatalError()).
+  int Run(const HeadlessLimits& limits);
+  /// Runs exactly one frame, feeding the scripted input due in it.
+  void Step();
+
+ private:
+  Engine& engine_;
+  InputScript script_;
+};
+
+}  // namespace vornik

@@ -1,0 +1,116 @@
+#include "platform/headless/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/input.h"
+
+namespace vornik {
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kPinchFrames = 10;
+constexpr Vec2 kReferenceCentre{960, 540};
+}  // namespace
+
+void InputScript::Add(double at, Kind kind, int finger, Vec2 position) {
+  events_.push_back({at, kind, finger, position});
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& fileName) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    auto fail = [&](const std::string& why) {
+      throw InputScriptError(fileName + ":" + std::to_string(number) + ": " + why + ": \"" + line + "\"");
+    };
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first[0] == '#') continue;
+    double at = 0;
+    std::string verb;
+    if (first != "at" || !(words >> at) || !(words >> verb)) fail("expected \"at SECONDS EVENT …\"");
+    if (at < 0) fail("the time must not be negative");
+    std::vector<double> numbers;
+    std::string word;
+    while (words >> word) {
+      try {
+        size_t used = 0;
+        double v = std::stod(word, &used);
+        if (used != word.size()) throw std::invalid_argument(word);
+        numbers.push_back(v);
+      } catch (const std::exception&) {
+        fail("\"" + word + "\" is not a number");
+      }
+    }
+    auto needs = [&](size_t count) {
+      if (numbers.size() != count) fail(verb + " takes " + std::to_string(count) + " numbers");
+    };
+    // Follow-up events of a tap or pinch go to the frames after the one `at` falls in
+    // (frame k runs at k/60 s; a time belongs to the nearest frame, at least the first).
+    const double frameOfAt = std::max(1.0, std::round(at / kFrame)) * kFrame;
+    auto at2 = [&](size_t i) { return Vec2{static_cast<float>(numbers[i]), static_cast<float>(numbers[i + 1])}; };
+    if (verb == "down") {
+      needs(2);
+      script.Add(at, Kind::Down, 0, at2(0));
+    } else if (verb == "move") {
+      needs(2);
+      script.Add(at, Kind::Move, 0, at2(0));
+    } else if (verb == "up") {
+      needs(0);
+      script.Add(at, Kind::Up, 0, {});
+    } else if (verb == "tap") {
+      if (!numbers.empty()) needs(2);
+      Vec2 p = numbers.empty() ? kReferenceCentre : at2(0);
+      script.Add(at, Kind::Down, 0, p);
+      script.Add(frameOfAt + kFrame, Kind::Up, 0, p);
+    } else if (verb == "pinch") {
+      needs(5);
+      Vec2 a = at2(0), b = at2(2);
+      Vec2 apart = (b - a).Normalized();
+      if (apart == Vec2{}) apart = {1, 0};
+      float half = static_cast<float>(numbers[4]) / 2;
+      script.Add(at, Kind::Down, 0, a);
+      script.Add(at, Kind::Down, 1, b);
+      for (int f = 1; f <= kPinchFrames; ++f) {
+        float t = static_cast<float>(f) / kPinchFrames;
+        script.Add(frameOfAt + f * kFrame, Kind::Move, 0, a - apart * (half * t));
+        script.Add(frameOfAt + f * kFrame, Kind::Move, 1, b + apart * (half * t));
+      }
+      script.Add(frameOfAt + (kPinchFrames + 1) * kFrame, Kind::Up, 0, {});
+      script.Add(frameOfAt + (kPinchFrames + 1) * kFrame, Kind::Up, 1, {});
+    } else {
+      fail("unknown event \"" + verb + "\" (down, move, up, tap or pinch)");
+    }
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Event& x, const Event& y) { return x.at < y.at; });
+  return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw InputScriptError(path + ": cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), path);
+}
+
+void InputScript::Feed(double realTime, Input& input) {
+  // Half a frame of tolerance: "at 2.50" belongs to the frame that ends at 2.5 s.
+  while (next_ < events_.size() && events_[next_].at <= realTime + kFrame / 2) {
+    const Event& e = events_[next_++];
+    switch (e.kind) {
+      case Kind::Down: input.PointerDown(e.finger, e.position); break;
+      case Kind::Move: input.PointerMove(e.finger, e.position); break;
+      case Kind::Up: input.PointerUp(e.finger); break;
+    }
+  }
+}
+
+}  // namespace vornik

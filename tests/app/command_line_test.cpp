@@ -1,0 +1,74 @@
+// The vornik program as players, tests and tools call it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/temp_content.h"
+
+namespace vornik {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+/// Runs the program with `args` (shell words), capturing stdout and stderr together.
+Outcome Vornik(const std::string& args) {
+  std::string command = std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  int raw = pclose(pipe);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+TEST(CommandLine, HeadlessRunTracesTheSceneLoad) {
+  testing::TempDir data;
+  Outcome r = Vornik("--headless --scene 0 --frames 120 --trace --data-dir " + data.str());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(R"({"frame":0,"time":0.0,"event":"scene","index":0,"name":"Menu"})"), std::string::npos)
+      << r.out;
+}
+
+TEST(CommandLine, ABrokenSceneExitsWithTwoNamingTheFile) {
+  testing::TempContent content;
+  content.AddScene(R"({"objects": []})");
+  content.AddScene(R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
+  Outcome r = Vornik("--headless --content " + content.str() + " --scene 1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("scenes/scene1.json: /objects/0/components/0/type: unknown component \"NoSuchThing\""),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(CommandLine, BadArgumentsAndInputExitWithTwo) {
+  testing::TempDir dir;
+  dir.Write("bad.input", "at 1 down 10 10\nat 2 wiggle\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"--headless --frames many", "--frames"},
+      {"--headless --scene 99", "no scene at build index 99"},
+      {"--headless --input " + dir.str() + "/bad.input", "bad.input:2: unknown event \"wiggle\""},
+      {"--no-such-flag", "no-such-flag"},
+  };
+  for (auto& [args, expected] : cases) {
+    Outcome r = Vornik(args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(expected), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+TEST(CommandLine, VersionAndHelp) {
+  EXPECT_EQ(Vornik("--version").status, 0);
+  Outcome help = Vornik("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vornik

@@ -1,0 +1,110 @@
+#include "engine/io/files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "engine/io/temp_dir.h"
+
+namespace vornik {
+namespace {
+
+using test::Entries;
+using test::ReadText;
+using test::TempDir;
+using test::WriteText;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+TEST(WriteFileAtomic, CreatesThenReplacesWholeFileAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto file = dir / "save.dat";
+  ASSERT_TRUE(WriteFileAtomic(file, BytesOf("a long first content")));
+  ASSERT_TRUE(WriteFileAtomic(file, BytesOf("short")));
+  EXPECT_EQ(ReadText(file), "short");
+  EXPECT_THAT(Entries(dir.Path()), ElementsAre("save.dat"));
+
+  Result<Bytes> back = ReadFile(file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, BytesOf("short"));
+}
+
+TEST(WriteFileAtomic, KeepsThePermissionsOfTheFileItReplaces) {
+  TempDir dir;
+  const auto file = dir / "preferences.txt";
+  WriteText(file, "old");
+  ::chmod(file.c_str(), 0600);
+  ASSERT_TRUE(WriteFileAtomic(file, BytesOf("new")));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(WriteFileAtomic, FailureLeavesTheOldContentAndNoTemporaryFile) {
+  TempDir dir;
+  // A folder in the way: the final rename fails after the data has been written.
+  const auto blocked = dir / "blocked";
+  std::filesystem::create_directories(blocked / "inside");
+  Status s = WriteFileAtomic(blocked, BytesOf("data"));
+  ASSERT_FALSE(s);
+  EXPECT_THAT(s.ErrorMessage(), HasSubstr(blocked.string()));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+  EXPECT_THAT(Entries(dir.Path()), ElementsAre("blocked"));
+
+  // A missing folder: nothing can be created.
+  Status missing = WriteFileAtomic(dir / "no-such-folder" / "save.dat", BytesOf("x"));
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.ErrorMessage(), HasSubstr("no-such-folder"));
+}
+
+TEST(ReadFile, NamesTheFileWhenItCannotBeRead) {
+  TempDir dir;
+  Result<Bytes> r = ReadFile(dir / "missing.dat");
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.ErrorMessage(), HasSubstr((dir / "missing.dat").string()));
+  EXPECT_THAT(r.ErrorMessage(), HasSubstr("No such file"));
+}
+
+TEST(FileExists, TrueOnlyForFiles) {
+  TempDir dir;
+  WriteText(dir / "file", "x");
+  EXPECT_TRUE(FileExists(dir / "file"));
+  EXPECT_FALSE(FileExists(dir.Path()));
+  EXPECT_FALSE(FileExists(dir / "missing"));
+}
+
+// 2024-01-02 03:04:05 UTC.
+const auto kWhen = std::chrono::system_clock::from_time_t(1704164645);
+
+TEST(KeepAside, RenamesWithTimestampAndNeverReplacesAnEarlierCopy) {
+  TempDir dir;
+  const auto file = dir / "save.dat";
+  const std::string stamp = "save.dat.damaged-20240102-030405";
+  struct Case {
+    std::string content;
+    std::string expectedName;
+  };
+  // The same second three times: the earlier copies must survive unchanged.
+  const Case cases[] = {{"first", stamp}, {"second", stamp + "-1"}, {"third", stamp + "-2"}};
+  for (const Case& c : cases) {
+    WriteText(file, c.content);
+    Result<std::filesystem::path> aside = KeepAside(file, kWhen);
+    ASSERT_TRUE(aside) << aside.ErrorMessage();
+    EXPECT_EQ(aside->filename(), c.expectedName);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  for (const Case& c : cases) EXPECT_EQ(ReadText(dir / c.expectedName), c.content);
+}
+
+TEST(KeepAside, FailsForAMissingFile) {
+  TempDir dir;
+  Result<std::filesystem::path> aside = KeepAside(dir / "gone.dat", kWhen);
+  ASSERT_FALSE(aside);
+  EXPECT_THAT(aside.ErrorMessage(), HasSubstr("gone.dat"));
+  EXPECT_TRUE(Entries(dir.Path()).empty());
+}
+
+}  // namespace
+}  // namespace vornik

@@ -1,0 +1,64 @@
+#include "tools/save/save_tool.h"
+
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "core/progress/progress_file.h"
+#include "core/progress/progress_json.h"
+#include "engine/io/files.h"
+
+namespace vornik {
+
+int RunSaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
+  Result<Bytes> bytes = ReadFile(file);
+  if (!bytes) {
+    err << "vornik save dump: " << bytes.ErrorMessage() << "\n";
+    return SaveToolIoError;
+  }
+  Result<GameData> data = ReadGameData(*bytes);
+  if (!data) {
+    err << "vornik save dump: " << file << ": damaged save file: " << data.ErrorMessage() << "\n";
+    return SaveToolBadData;
+  }
+  out << GameDataToJson(*data).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+      << "\n";
+  return SaveToolOk;
+}
+
+int RunSaveWrite(const std::string& jsonFile, const std::string& file, std::ostream& err) {
+  std::string text;
+  if (jsonFile == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      err << "vornik save write: cannot read standard input\n";
+      return SaveToolIoError;
+    }
+  } else {
+    Result<Bytes> bytes = ReadFile(jsonFile);
+    if (!bytes) {
+      err << "vornik save write: " << bytes.ErrorMessage() << "\n";
+      return SaveToolIoError;
+    }
+    text.assign(bytes->begin(), bytes->end());
+  }
+  const std::string source = jsonFile == "-" ? "standard input" : jsonFile;
+  Result<GameData> data = ParseGameDataJson(text);
+  if (!data) {
+    err << "vornik save write: " << source << ": " << data.ErrorMessage() << "\n";
+    return SaveToolBadData;
+  }
+  Result<Bytes> bytes = WriteGameData(*data);
+  if (!bytes) {
+    err << "vornik save write: " << source << ": " << bytes.ErrorMessage() << "\n";
+    return SaveToolBadData;
+  }
+  Status written = WriteFileAtomic(file, *bytes);
+  if (!written) {
+    err << "vornik save write: " << written.ErrorMessage() << "\n";
+    return SaveToolIoError;
+  }
+  return SaveToolOk;
+}
+
+}  // namespace vornik
