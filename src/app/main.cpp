@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   app.add_option("--content", o.contentDir, "Content folder (default: the game's own)")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", o.dataDir, "Keep saves and preferences in this folder");
   app.add_option("--seed", o.seed, "Seed of the random generator");
+  app.add_option("--lang", o.lang, "Language code (en, de, fr, …) instead of the system's");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or write a progress save file");
   save->require_subcommand(1);

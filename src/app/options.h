@@ -16,6 +16,7 @@ struct Options {
   std::string contentDir;  // empty: the default content folder
   std::string dataDir;     // empty: the user's folders
   std::optional<unsigned> seed;
+  std::string lang;  // empty: the system's language
 
   // save tool
   std::string saveCommand;  // "dump" or "write"

@@ -23,6 +23,8 @@ int RunGame(const Options& o) {
   Engine engine;
   if (o.seed) engine.random.Seed(*o.seed);
   if (o.trace) engine.trace.AttachStream(&std::cout);
+  if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
+  if (!o.lang.empty()) engine.application.languageOverride = o.lang;
   try {
     engine.content.Load(o.contentDir);
     engine.content.ValidateTemplates();

@@ -170,6 +170,8 @@ struct BrokenCase {
   const char* expected;  // a part of the message after the file name
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
 class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenSceneTest, IsRefusedWithFilePathAndReason) {

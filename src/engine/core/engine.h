@@ -15,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
@@ -51,6 +52,7 @@ class Engine {
   Random random;
   Input input;
   Screen screen;
+  Application application;
   Trace trace{time};
   bool logToStderr = true;
 

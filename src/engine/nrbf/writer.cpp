@@ -27,6 +27,7 @@ class StreamWriter {
     Int32(-1);
     Int32(1);
     Int32(0);
+    if (root->AsString()) WriteObject(*root);  // strings are never queued
     while (!queue_.empty()) {
       const Object* object = queue_.front();
       queue_.pop_front();
@@ -161,7 +162,7 @@ class StreamWriter {
     const std::int32_t id = ids_.at(o.id);
     if (auto* c = o.AsClass()) return WriteClass(*c, id, Describe(o));
     if (auto* a = o.AsArray()) return WriteArray(*a, id, Describe(o));
-    Byte(Code(RecordType::BinaryObjectString));  // a string as the root
+    Byte(Code(RecordType::BinaryObjectString));  // the root is a string
     Int32(id);
     String(o.AsString()->value, Describe(o));
   }

@@ -57,7 +57,7 @@ BuiltScene Content::BuildScene(int buildIndex,
   scene.buildIndex = buildIndex;
   scene.file = displayRoot_ + "/" + SceneFile(buildIndex);
   nlohmann::json desc = ReadJsonFile(PathOf(SceneFile(buildIndex)), scene.file);
-  LoadContext c(templates_, scene.file);
+  LoadContext c(templates_, scene.file, root_);
   if (!desc.is_object()) throw ContentError(scene.file + ": /: expected a scene object {name, settings, objects}");
   for (auto it = desc.begin(); it != desc.end(); ++it)
     if (it.key() != "name" && it.key() != "settings" && it.key() != "objects" && it.key().rfind("//", 0) != 0)
@@ -92,7 +92,7 @@ BuiltScene Content::BuildScene(int buildIndex,
 void Content::ValidateTemplates() const {
   std::vector<std::string> errors;
   for (auto& [name, desc] : templates_.all()) {
-    LoadContext c(templates_, desc.file);
+    LoadContext c(templates_, desc.file, root_);
     ObjectBuilder builder(c);
     GameObject* root = builder.BuildTemplate(name, "", nullptr);
     if (root) builder.ResolveReferences({root});

@@ -8,7 +8,7 @@ namespace vornik {
 
 GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation, Transform* parent) {
   Engine& engine = Engine::Current();
-  LoadContext c(engine.content.templates(), "Instantiate(" + templateName + ")");
+  LoadContext c(engine.content.templates(), "Instantiate(" + templateName + ")", engine.content.root());
   ObjectBuilder builder(c);
   GameObject* root = builder.BuildTemplate(templateName, "", nullptr);
   if (root) builder.ResolveReferences({root});

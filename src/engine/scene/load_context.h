@@ -34,10 +34,12 @@ struct PendingReference {
 
 class LoadContext {
  public:
-  LoadContext(const TemplateLibrary& templates, std::string file)
-      : templates_(templates), file_(std::move(file)) {}
+  LoadContext(const TemplateLibrary& templates, std::string file, std::string contentRoot = {})
+      : templates_(templates), file_(std::move(file)), contentRoot_(std::move(contentRoot)) {}
 
   const TemplateLibrary& templates() const { return templates_; }
+  /// The content folder, for fields that name content files (language tables, …).
+  const std::string& contentRoot() const { return contentRoot_; }
   const std::string& file() const { return file_; }
   /// The object that relative references of the current template start from.
   Transform* relativeBase() const { return base_; }
@@ -72,6 +74,7 @@ class LoadContext {
  private:
   const TemplateLibrary& templates_;
   std::string file_;
+  std::string contentRoot_;
   Transform* base_ = nullptr;
   std::vector<std::string> errors_;
   std::vector<PendingReference> references_;

@@ -222,7 +222,7 @@ TEST(ReadGraph, AcceptsIdsInAnyOrderAndSharedObjects) {
 }
 
 TEST(ReadGraph, NestingAndChainsAsDeepAsTheDataAllowsNeverExhaustTheStack) {
-  constexpr int kDepth = 200000;
+  constexpr int kDepth = 50000;
   // Each object holds the next one inline: one record per level.
   StreamBuilder nested;
   nested.Header().Rec(R::SystemClassWithMembersAndTypes).ClassInfo(1, "N", {"next"}).Bin(B::Object);

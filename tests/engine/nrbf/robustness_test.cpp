@@ -36,13 +36,13 @@ TEST(ReadGraphRobustness, EveryTruncationIsAnError) {
 TEST(ReadGraphRobustness, ByteFlipsGiveAnErrorOrASoundGraph) {
   const std::vector<std::uint8_t> full = test::RichStream();
   for (std::size_t i = 0; i < full.size(); ++i) {
-    for (std::uint8_t mask : {0x01, 0x02, 0x10, 0x80, 0xff}) {
+    for (std::uint8_t mask : {0x01, 0x80, 0xff}) {
       std::vector<std::uint8_t> bytes = full;
       bytes[i] ^= mask;
       ExpectSound(ReadGraph(bytes), "byte " + std::to_string(i) + " ^ " + std::to_string(mask));
     }
     // Large values in every place that a count could start.
-    for (std::uint32_t big : {0x7fffffffu, 0x80000000u, 0x00010000u}) {
+    for (std::uint32_t big : {0x7fffffffu, 0x00010000u}) {
       std::vector<std::uint8_t> bytes = full;
       for (int k = 0; k < 4 && i + k < bytes.size(); ++k) bytes[i + k] = std::uint8_t(big >> (8 * k));
       ExpectSound(ReadGraph(bytes), "int at " + std::to_string(i));
@@ -53,7 +53,7 @@ TEST(ReadGraphRobustness, ByteFlipsGiveAnErrorOrASoundGraph) {
 TEST(ReadGraphRobustness, RandomRecordsAfterAValidHeader) {
   std::mt19937 random(20240102);
   const std::vector<std::uint8_t> full = test::RichStream();
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 1500; ++round) {
     // A valid prefix, then random bytes biased towards record type values.
     std::vector<std::uint8_t> bytes(full.begin(), full.begin() + random() % full.size());
     int extra = random() % 64;

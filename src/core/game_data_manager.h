@@ -1,0 +1,42 @@
+#pragma once
+// The player's progress (the level catalogue with the results in it, kept in the save
+// file) and preferences (kept in the preference store).
+#include <filesystem>
+#include <string>
+
+#include "core/progress/game_data.h"
+#include "engine/core/component.h"
+
+namespace vornik {
+
+class GameDataManager : public Component {
+ public:
+  // Preferences, loaded by LoadPrefs and stored by SavePrefs.
+  int autoAim = 0;
+  int muteSound = 0;
+  int muteMusic = 0;
+  int disableEffects = 0;
+  float micSensPref = 60;
+  int rateCompleted = 0;
+
+  /// File name of the save file inside the data folder.
+  std::string saveFileName = "progress.dat";
+  /// The live catalogue: authored in the first scene, merged with the save file.
+  GameData liveData;
+
+  /// Reads the six preferences (a missing key gives its default).
+  void LoadPrefs();
+  /// Writes the six preferences and flushes the store to disk.
+  void SavePrefs();
+  /// Merges the save file's progress into liveData. No file: nothing changes. A file
+  /// that cannot be read or is damaged is renamed aside (kept), logged, and liveData
+  /// keeps its authored values.
+  void LoadFile();
+  /// Writes liveData to the save file atomically; a failure is logged and the old
+  /// file stays as it was.
+  void SaveFile();
+
+  std::filesystem::path SaveFilePath() const;
+};
+
+}  // namespace vornik

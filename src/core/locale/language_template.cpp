@@ -1,0 +1,108 @@
+#include "core/locale/language_template.h"
+
+#include <filesystem>
+#include <map>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/template_library.h"
+
+VORNIK_STRUCT(vornik::LanguageTemplate, VORNIK_FIELD(language), VORNIK_FIELD(NOMIC_TEXT),
+              VORNIK_FIELD(RETURNMENU_POPUP_TEXT), VORNIK_FIELD(SETTINGS_HEADER), VORNIK_FIELD(SETTINGS_MUTESOUNDS),
+              VORNIK_FIELD(SETTINGS_MUTEMUSIC), VORNIK_FIELD(RATEME_HEADER), VORNIK_FIELD(RATEME_TEXT),
+              VORNIK_FIELD(RATEME_LINK), VORNIK_FIELD(NEWHIGHSCORE_TEXT), VORNIK_FIELD(HIGHSCORE_TEXT),
+              VORNIK_FIELD(SCORE_TEXT), VORNIK_FIELD(LOSESCREEN_HEADER), VORNIK_FIELD(LOSESCREEN_TEXT),
+              VORNIK_FIELD(TUTORIAL_H_TAP_TEXT), VORNIK_FIELD(TUTORIAL_H_WELCOME_TEXT),
+              VORNIK_FIELD(TUTORIAL_H_SLIDER_TEXT), VORNIK_FIELD(TUTORAL_H_TOGGLE_TEXT),
+              VORNIK_FIELD(TUTORIAL_H_INFORMDEFAULTS_TEXT), VORNIK_FIELD(TUTORIAL_STEP1_TEXT),
+              VORNIK_FIELD(TUTORIAL_STEP2_TEXT), VORNIK_FIELD(TUTORIAL_STEPPOINTS_TEXT),
+              VORNIK_FIELD(TUTORIAL_STEP3_TEXT), VORNIK_FIELD(TUTORIAL_STEP4_TEXT),
+              VORNIK_FIELD(WINSCREEN_LEVELCLEARED_TEXT), VORNIK_FIELD(WINSCREEN_WARMINGUP_TEXT),
+              VORNIK_FIELD(WINSCREEN_GOODJOB_TEXT), VORNIK_FIELD(WINSCREEN_EXCELLENT_TEXT),
+              VORNIK_FIELD(WINSCREEN_ACE_TEXT));
+
+namespace vornik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<const LanguageTemplate> ReadTemplate(const fs::path& folder, const std::string& displayFolder,
+                                                     const std::string& name, LoadContext& c) {
+  std::string display = displayFolder + "/" + name + ".json";
+  Json j;
+  try {
+    j = ReadJsonFile((folder / (name + ".json")).string(), display);
+  } catch (const ContentError& e) {
+    c.AddError(e.what());
+    return nullptr;
+  }
+  auto t = std::make_shared<LanguageTemplate>();
+  t->name = name;
+  LoadContext::Scope scope(c, display, nullptr);
+  FieldCodec<LanguageTemplate>::Read(j, *t, c, "");
+  // Every text must be written: a missing one would show an empty label in play.
+  for (const auto& field : FieldCodec<LanguageTemplate>::Table().entries())
+    if (j.is_object() && !j.contains(field.name)) c.Error("/" + field.name, "missing");
+  return t;
+}
+
+}  // namespace
+
+void FieldCodec<LanguageLibraryRef>::Read(const Json& j, LanguageLibraryRef& out, LoadContext& c,
+                                          const std::string& p) {
+  out = nullptr;
+  if (j.is_null()) return;
+  if (!j.is_string()) return detail::ExpectKind(false, "a language library file name", j, c, p);
+  const std::string relative = j.get<std::string>();
+  const fs::path file = fs::path(c.contentRoot()) / relative;
+  std::error_code ec;
+  const std::string key = fs::weakly_canonical(file, ec).string();
+  static std::map<std::string, LanguageLibraryRef> cache;  // read-only records, shared
+  if (auto it = cache.find(key); it != cache.end()) {
+    out = it->second;
+    return;
+  }
+  const size_t errorsBefore = c.errors().size();
+  const std::string display = "content/" + relative;
+  Json lib;
+  try {
+    lib = ReadJsonFile(file.string(), display);
+  } catch (const ContentError& e) {
+    c.Error(p, std::string("cannot use the language library: ") + e.what());
+    return;
+  }
+  auto library = std::make_shared<LanguageLibrary>();
+  const std::string displayFolder = fs::path(display).parent_path().generic_string();
+  std::map<std::string, const LanguageTemplate*> byName;
+  auto use = [&](const Json& name, const std::string& where) -> const LanguageTemplate* {
+    if (!name.is_string()) {
+      LoadContext::Scope scope(c, display, nullptr);
+      c.Error(where, "expected a language file name, found " + JsonKindName(name));
+      return nullptr;
+    }
+    std::string n = name.get<std::string>();
+    if (auto it = byName.find(n); it != byName.end()) return it->second;
+    auto t = ReadTemplate(file.parent_path(), displayFolder, n, c);
+    if (!t) return nullptr;
+    library->owned.push_back(t);
+    return byName[n] = t.get();
+  };
+  {
+    LoadContext::Scope scope(c, display, nullptr);
+    if (!lib.is_object() || !lib.contains("defaultTemplate") || !lib.contains("languages") ||
+        !lib["languages"].is_array()) {
+      c.Error("", "expected {\"defaultTemplate\": \"en\", \"languages\": [\"en\", …]}");
+      return;
+    }
+    for (auto it = lib.begin(); it != lib.end(); ++it)
+      if (it.key() != "defaultTemplate" && it.key() != "languages") c.Error("/" + it.key(), "unknown key");
+  }
+  library->defaultTemplate = use(lib["defaultTemplate"], "/defaultTemplate");
+  for (size_t i = 0; i < lib["languages"].size(); ++i)
+    if (auto* t = use(lib["languages"][i], "/languages/" + std::to_string(i))) library->languages.push_back(t);
+  if (c.errors().size() != errorsBefore) return;
+  out = library;
+  cache[key] = library;
+}
+
+}  // namespace vornik

@@ -1,0 +1,20 @@
+#pragma once
+// Splits a simple polygon into convex parts that Box2D can hold. Internal to the
+// physics files.
+#include <vector>
+
+#include <box2d/box2d.h>
+
+namespace vornik {
+
+/// The enclosed area, positive for counter-clockwise corners.
+float SignedArea(const std::vector<b2Vec2>& polygon);
+
+/// `polygon` is counter-clockwise without repeated points. A convex polygon is cut
+/// into fans of at most `maxCorners` corners; a concave one into triangles (parts
+/// under `minArea`, slivers of nearly collinear corners, are dropped). False when the
+/// outline crosses itself.
+bool SplitConvex(const std::vector<b2Vec2>& polygon, int maxCorners, float minArea,
+                 std::vector<std::vector<b2Vec2>>& parts);
+
+}  // namespace vornik

@@ -1,0 +1,44 @@
+#include "engine/prefs/player_prefs.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace vornik {
+
+VORNIK_SUBSYSTEM(PlayerPrefs);
+
+namespace {
+constexpr const char* kPreferencesFile = "preferences.txt";
+}
+
+DataFolder GameFolders(const Engine& engine) {
+  std::optional<std::filesystem::path> override;
+  if (engine.application.dataDirectoryOverride) override = *engine.application.dataDirectoryOverride;
+  Result<DataFolder> folders = DataFolder::Resolve(DataFolderDef::FromEnvironment(override));
+  if (folders) return *folders;
+  Log("Data folder: " + folders.ErrorMessage() + "; using the working directory");
+  DataFolderDef here;
+  here.overrideDir = std::filesystem::current_path();
+  return *DataFolder::Resolve(here);
+}
+
+PreferenceStore& PlayerPrefs::store() {
+  if (!store_) {
+    store_ = std::make_unique<PreferenceStore>(GameFolders(engine_).ConfigDir() / kPreferencesFile);
+    if (auto problem = store_->Load()) Log(*problem);
+  }
+  return *store_;
+}
+
+bool PlayerPrefs::Flush() {
+  PreferenceStore& s = store();
+  Status written = s.Flush();
+  if (!written) {
+    Log("Preferences not saved: " + written.ErrorMessage());
+    return false;
+  }
+  engine_.trace.Emit("prefs", {{"path", s.File().string()}});
+  return true;
+}
+
+}  // namespace vornik

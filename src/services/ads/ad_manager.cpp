@@ -1,0 +1,129 @@
+#include "services/ads/ad_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/component_registry.h"
+#include "services/ads/ad_service.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(AdManager, VORNIK_FIELD(interstitialUnitId), VORNIK_FIELD(rewardedAdUnitId),
+                 VORNIK_FIELD(showAdEveryNthGame), VORNIK_FIELD(gameCounter), VORNIK_FIELD(bonusAmount));
+
+AdRequest AdManager::BuildRequest() { return AdRequest{{"game"}, {{"max_ad_content_rating", "T"}}}; }
+
+void AdManager::Trace(const char* action, const char* format, const std::string& extra) {
+  TraceFields fields{{"action", action}, {"format", format}};
+  if (!extra.empty()) fields["message"] = extra;
+  engine().trace.Emit("ad", fields);
+}
+
+void AdManager::Start() {
+  engine().GetSubsystem<AdService>()->sdk().Initialize([] {});
+  StartSequence(InterstitialAdLoadInterval());
+}
+
+void AdManager::RequestInterstitial() {
+  auto ad = engine().GetSubsystem<AdService>()->sdk().CreateInterstitial(interstitialUnitId);
+  interstitialAd = ad;
+  Ref<AdManager> self = this;
+  // Handlers hold the manager weakly: an SDK object may outlive it.
+  ad->OnAdLoaded = [self] {
+    if (!self) return;
+    self->interstitialAdQue.push_back(self->interstitialAd);
+    self->Trace("loaded", "interstitial");
+  };
+  ad->OnAdFailedToLoad = [self](const std::string& message) {
+    Log("Ad failed to load: " + message);
+    if (self) self->Trace("failed", "interstitial", message);
+  };
+  ad->OnAdOpening = [] {};
+  std::weak_ptr<InterstitialAd> weak = ad;
+  ad->OnAdClosed = [self, weak] {
+    if (!self) return;
+    self->comingFromInterstitial = true;
+    // The object that closed is the one destroyed: it was already taken out of the
+    // queue by the show, so a destroyed object is never tested or shown again.
+    if (auto closed = weak.lock()) closed->Destroy();
+    self->Trace("closed", "interstitial");
+  };
+  ad->OnAdLeavingApplication = [] {};
+  ad->LoadAd(BuildRequest());
+  Trace("requested", "interstitial");
+}
+
+void AdManager::RequestRewarded() {
+  auto ad = engine().GetSubsystem<AdService>()->sdk().CreateRewarded(rewardedAdUnitId);
+  rewardedAd = ad;
+  Ref<AdManager> self = this;
+  ad->OnAdLoaded = [self] {
+    if (!self) return;
+    self->rewardedAdQue.push_back(self->rewardedAd);
+    self->Trace("loaded", "rewarded");
+  };
+  ad->OnAdOpening = [] {};
+  ad->OnUserEarnedReward = [self](const AdReward&) {
+    if (self) self->isEligibleForReward = true;
+  };
+  ad->OnAdClosed = [self] {
+    if (self) self->Trace("closed", "rewarded");
+  };
+  ad->OnAdFailedToLoad = [self](const std::string& message) {
+    if (self) self->Trace("failed", "rewarded", message);
+  };
+  ad->OnAdFailedToShow = [](const std::string&) {};
+  ad->LoadAd(BuildRequest());
+  Trace("requested", "rewarded");
+}
+
+Sequence AdManager::InterstitialAdLoadInterval() {
+  RequestInterstitial();
+  while (true) {
+    co_await _interstitialInterval;
+    if (interstitialAdQue.size() <= 2) RequestInterstitial();
+  }
+}
+
+Sequence AdManager::RewardedAdLoadInterval() {
+  RequestRewarded();
+  while (true) {
+    co_await _rewardedInterval;
+    if (rewardedAdQue.size() <= 2) RequestRewarded();
+  }
+}
+
+void AdManager::StartRewardedLoading() {
+  if (!rewardedLoading_.IsRunning()) rewardedLoading_ = StartSequence(RewardedAdLoadInterval());
+}
+
+bool AdManager::IsAdAvailable_Interstitial() const {
+  return !interstitialAdQue.empty() && interstitialAdQue.front()->IsLoaded();
+}
+
+void AdManager::ShowAd_Interstitial() {
+  if (interstitialAdQue.empty()) return;
+  auto ad = interstitialAdQue.front();
+  interstitialAdQue.pop_front();
+  Trace("shown", "interstitial");
+  ad->Show();
+}
+
+bool AdManager::IsAdAvailable_Rewarded() const {
+  return !rewardedAdQue.empty() && rewardedAdQue.front()->IsLoaded();
+}
+
+void AdManager::ShowAd_Rewarded() {
+  if (rewardedAdQue.empty()) return;
+  auto ad = rewardedAdQue.front();
+  rewardedAdQue.pop_front();
+  Trace("shown", "rewarded");
+  ad->Show();
+}
+
+void AdManager::OnApplicationPause(bool paused) {
+  if (paused) return;
+  if (isEligibleForReward) isEligibleForReward = false;
+  else if (comingFromInterstitial) comingFromInterstitial = false;
+}
+
+}  // namespace vornik

@@ -1,0 +1,53 @@
+#pragma once
+// Keeps full-screen advertisements ready: starts the SDK, tops the interstitial queue up
+// to three loaded ones (one request per 20 s of real time at most) and shows the oldest
+// on request. The rewarded side works the same way; nothing in the game starts it yet.
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "services/ads/ad_sdk.h"
+
+namespace vornik {
+
+class AdManager : public Component {
+ public:
+  std::string interstitialUnitId;
+  std::string rewardedAdUnitId;
+  int showAdEveryNthGame = 0;
+  int gameCounter = 0;
+  int bonusAmount = 0;
+
+  std::shared_ptr<InterstitialAd> interstitialAd;
+  std::deque<std::shared_ptr<InterstitialAd>> interstitialAdQue;
+  bool comingFromInterstitial = false;
+  std::shared_ptr<RewardedAd> rewardedAd;
+  std::deque<std::shared_ptr<RewardedAd>> rewardedAdQue;
+  bool isEligibleForReward = false;
+
+  bool IsAdAvailable_Interstitial() const;
+  void ShowAd_Interstitial();
+  bool IsAdAvailable_Rewarded() const;
+  void ShowAd_Rewarded();
+
+  /// Starts the rewarded loading sequence (no control of the game offers one yet).
+  void StartRewardedLoading();
+
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void RequestInterstitial();
+  void RequestRewarded();
+  Sequence InterstitialAdLoadInterval();
+  Sequence RewardedAdLoadInterval();
+  static AdRequest BuildRequest();
+  void Trace(const char* action, const char* format, const std::string& extra = {});
+
+  WaitForSecondsRealtime _interstitialInterval{20};
+  WaitForSecondsRealtime _rewardedInterval{20};
+  SequenceHandle rewardedLoading_;
+};
+
+}  // namespace vornik

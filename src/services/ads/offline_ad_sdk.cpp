@@ -1,0 +1,145 @@
+#include "services/ads/offline_ad_sdk.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/template_library.h"
+
+namespace vornik {
+
+namespace {
+
+class OfflineInterstitial : public InterstitialAd, public std::enable_shared_from_this<OfflineInterstitial> {
+ public:
+  explicit OfflineInterstitial(OfflineAdSdk& sdk) : sdk_(sdk) {}
+  void LoadAd(const AdRequest&) override {
+    if (destroyed_) return;
+    std::weak_ptr<OfflineInterstitial> self = shared_from_this();
+    sdk_.ScheduleLoad([self](bool ok, const std::string& message) {
+      auto ad = self.lock();
+      if (!ad || ad->destroyed_) return;
+      ad->loaded_ = ok;
+      if (ok && ad->OnAdLoaded) ad->OnAdLoaded();
+      if (!ok && ad->OnAdFailedToLoad) ad->OnAdFailedToLoad(message);
+    });
+  }
+  bool IsLoaded() const override { return loaded_ && !destroyed_ && !shown_; }
+  void Show() override {
+    if (!IsLoaded()) return;
+    shown_ = true;
+    if (OnAdOpening) OnAdOpening();
+    // An advertisement on screen stays alive until it is closed, whoever dropped it.
+    sdk_.Present([ad = shared_from_this()] {
+      if (ad->OnAdClosed) ad->OnAdClosed();
+    });
+  }
+  void Destroy() override {
+    destroyed_ = true;
+    loaded_ = false;
+  }
+
+ private:
+  OfflineAdSdk& sdk_;
+  bool loaded_ = false, shown_ = false, destroyed_ = false;
+};
+
+class OfflineRewarded : public RewardedAd, public std::enable_shared_from_this<OfflineRewarded> {
+ public:
+  explicit OfflineRewarded(OfflineAdSdk& sdk) : sdk_(sdk) {}
+  void LoadAd(const AdRequest&) override {
+    std::weak_ptr<OfflineRewarded> self = shared_from_this();
+    sdk_.ScheduleLoad([self](bool ok, const std::string& message) {
+      auto ad = self.lock();
+      if (!ad) return;
+      ad->loaded_ = ok;
+      if (ok && ad->OnAdLoaded) ad->OnAdLoaded();
+      if (!ok && ad->OnAdFailedToLoad) ad->OnAdFailedToLoad(message);
+    });
+  }
+  bool IsLoaded() const override { return loaded_ && !shown_; }
+  void Show() override {
+    if (!IsLoaded()) {
+      if (OnAdFailedToShow) OnAdFailedToShow("not loaded");
+      return;
+    }
+    shown_ = true;
+    if (OnAdOpening) OnAdOpening();
+    sdk_.Present([ad = shared_from_this()] {
+      // A house card watched to its close earns the reward.
+      if (ad->OnUserEarnedReward) ad->OnUserEarnedReward({"coins", 1});
+      if (ad->OnAdClosed) ad->OnAdClosed();
+    });
+  }
+
+ private:
+  OfflineAdSdk& sdk_;
+  bool loaded_ = false, shown_ = false;
+};
+
+}  // namespace
+
+OfflineAdSdk::OfflineAdSdk(std::function<void(std::function<void()>)> post, std::vector<HouseCard> cards)
+    : post_(std::move(post)), cards_(std::move(cards)) {
+  if (cards_.empty()) cards_.push_back({"Vornik", "Thanks for playing!", "#2d6a4f"});
+}
+
+void OfflineAdSdk::Initialize(std::function<void()> onComplete) {
+  if (onComplete) post_(std::move(onComplete));
+}
+
+std::shared_ptr<InterstitialAd> OfflineAdSdk::CreateInterstitial(const std::string&) {
+  return std::make_shared<OfflineInterstitial>(*this);
+}
+
+std::shared_ptr<RewardedAd> OfflineAdSdk::CreateRewarded(const std::string&) {
+  return std::make_shared<OfflineRewarded>(*this);
+}
+
+void OfflineAdSdk::ScheduleLoad(std::function<void(bool, const std::string&)> done) {
+  pending_.push_back({-1, std::move(done)});
+}
+
+void OfflineAdSdk::Pump(double realTime) {
+  now_ = realTime;
+  std::vector<PendingLoad> still;
+  for (auto& p : pending_) {
+    if (p.due < 0) p.due = realTime + settings.loadSeconds;
+    if (realTime + 1e-9 >= p.due) {
+      bool ok = !settings.failLoads;
+      std::string message = ok ? "" : settings.failureMessage;
+      post_([done = std::move(p.done), ok, message] { done(ok, message); });
+    } else {
+      still.push_back(std::move(p));
+    }
+  }
+  pending_ = std::move(still);
+}
+
+void OfflineAdSdk::Present(std::function<void()> closed) {
+  const HouseCard& card = cards_[nextCard_++ % cards_.size()];
+  if (presenter) presenter(card, [post = post_, closed = std::move(closed)] { post(closed); });
+  else post_(std::move(closed));
+}
+
+std::vector<HouseCard> LoadHouseCards(const std::string& contentRoot) {
+  const std::string path = (std::filesystem::path(contentRoot) / "ads" / "house_cards.json").string();
+  std::vector<HouseCard> cards;
+  try {
+    auto j = ReadJsonFile(path, "content/ads/house_cards.json");
+    if (!j.is_array()) throw ContentError("content/ads/house_cards.json: /: expected an array of cards");
+    for (size_t i = 0; i < j.size(); ++i) {
+      const auto& c = j[i];
+      if (!c.is_object() || !c.contains("title") || !c["title"].is_string())
+        throw ContentError("content/ads/house_cards.json: /" + std::to_string(i) +
+                           ": expected {\"title\": …, \"text\": …, \"colour\": …}");
+      cards.push_back({c["title"].get<std::string>(), c.value("text", ""), c.value("colour", "#2d6a4f")});
+    }
+  } catch (const std::exception& e) {
+    Log(std::string("House cards not loaded: ") + e.what());
+    cards.clear();
+  }
+  return cards;
+}
+
+}  // namespace vornik

@@ -1,0 +1,61 @@
+#pragma once
+// The advertising SDK we ship: no network. A load completes (or, when configured so,
+// fails) after a short real-time delay; an "advertisement" is a house card from the
+// content shown full-screen with a close control by the front-end's presenter, or
+// shown and closed at once when there is none (headless).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/ads/ad_sdk.h"
+
+namespace vornik {
+
+struct HouseCard {
+  std::string title;
+  std::string text;
+  std::string colour = "#2d6a4f";
+};
+
+struct OfflineAdSettings {
+  double loadSeconds = 1.5;  // real time from LoadAd to the loaded event
+  bool failLoads = false;    // tests: every load fails with failureMessage
+  std::string failureMessage = "No fill";
+};
+
+class OfflineAdSdk : public AdSdk {
+ public:
+  /// `post` delivers a callback on the main thread (the AdService queue).
+  OfflineAdSdk(std::function<void(std::function<void()>)> post, std::vector<HouseCard> cards);
+
+  OfflineAdSettings settings;
+  /// Shows a card and calls `closed` when the player closes it. Unset: closed at once.
+  std::function<void(const HouseCard&, std::function<void()> closed)> presenter;
+
+  void Initialize(std::function<void()> onComplete) override;
+  std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
+  std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
+  void Pump(double realTime) override;
+
+  // Used by the ad objects.
+  void ScheduleLoad(std::function<void(bool ok, const std::string& message)> done);
+  void Present(std::function<void()> closed);
+
+ private:
+  struct PendingLoad {
+    double due = -1;  // set at the next pump, from its real time
+    std::function<void(bool, const std::string&)> done;
+  };
+  std::function<void(std::function<void()>)> post_;
+  std::vector<HouseCard> cards_;
+  size_t nextCard_ = 0;
+  std::vector<PendingLoad> pending_;
+  double now_ = 0;
+};
+
+/// Reads content/ads/house_cards.json: [{"title": …, "text": …, "colour": "#rrggbb"}].
+/// A missing or broken file gives one plain card and a log line.
+std::vector<HouseCard> LoadHouseCards(const std::string& contentRoot);
+
+}  // namespace vornik

@@ -1,0 +1,138 @@
+// The advertising queue: loading in the background on real time, topping up to three,
+// showing the oldest, failures, and the flags cleared on resume.
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/ad_service.h"
+#include "services/analytics/analytics_starter.h"
+#include "support/game_fixture.h"
+
+namespace vornik {
+namespace {
+
+class AdManagerTest : public ::testing::Test, protected testing::GameFixture {
+ protected:
+  void SetUp() override { content.AddScene(ManagerScene()); }
+  AdManager& Ads() { return *GameManager::Instance()->AdManager; }
+  OfflineAdSdk& Sdk() { return *engine->GetSubsystem<AdService>()->offline(); }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+  int Count(const char* action) {
+    int n = 0;
+    for (auto& e : EventsNamed("ad")) n += e["action"] == action && e["format"] == "interstitial";
+    return n;
+  }
+};
+
+TEST_F(AdManagerTest, TopsTheQueueUpToThreeWithOneRequestPerTwentySeconds) {
+  Launch();
+  Frames(1);  // Start: the first request at once
+  EXPECT_EQ(Count("requested"), 1);
+  EXPECT_FALSE(Ads().IsAdAvailable_Interstitial()) << "nothing before the first load ends";
+  Seconds(2);
+  EXPECT_TRUE(Ads().IsAdAvailable_Interstitial());
+  EXPECT_EQ(Ads().interstitialAdQue.size(), 1u);
+  Seconds(20 * 3);
+  EXPECT_EQ(Ads().interstitialAdQue.size(), 3u);
+  EXPECT_EQ(Count("requested"), 3);
+  Seconds(45);
+  EXPECT_EQ(Count("requested"), 3) << "no request while three wait";
+
+  Ads().ShowAd_Interstitial();
+  EXPECT_EQ(Ads().interstitialAdQue.size(), 2u);
+  Frames(1);  // headless: the card is shown and closed at once
+  EXPECT_TRUE(Ads().comingFromInterstitial);
+  EXPECT_EQ(Count("shown"), 1);
+  EXPECT_EQ(Count("closed"), 1);
+  Seconds(20);
+  EXPECT_EQ(Count("requested"), 4) << "the next tick replaces the shown one";
+}
+
+TEST_F(AdManagerTest, TheTimeScaleDoesNotSlowLoading) {
+  Launch();
+  engine->time.SetTimeScale(0);
+  Seconds(2);
+  EXPECT_TRUE(Ads().IsAdAvailable_Interstitial());
+}
+
+TEST_F(AdManagerTest, AFailedLoadIsLoggedAndRetriedAtTheNextTick) {
+  Launch();
+  Sdk().settings.failLoads = true;
+  Sdk().settings.failureMessage = "No fill";
+  Seconds(2);
+  EXPECT_FALSE(Ads().IsAdAvailable_Interstitial());
+  bool logged = false;
+  for (auto& e : EventsNamed("log")) logged |= e["text"] == "Ad failed to load: No fill";
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(Count("failed"), 1);
+  Sdk().settings.failLoads = false;
+  Seconds(20);
+  EXPECT_EQ(Count("requested"), 2);
+  Seconds(2);
+  EXPECT_TRUE(Ads().IsAdAvailable_Interstitial());
+}
+
+TEST_F(AdManagerTest, ShowingAnEmptyQueueShowsNothing) {
+  Launch();
+  Ads().ShowAd_Interstitial();
+  Ads().ShowAd_Rewarded();
+  Frames(1);
+  EXPECT_EQ(Count("shown"), 0);
+  EXPECT_FALSE(Ads().comingFromInterstitial);
+}
+
+TEST_F(AdManagerTest, RewardsAndTheResumeFlags) {
+  Launch();
+  Ads().StartRewardedLoading();
+  Seconds(2);
+  ASSERT_TRUE(Ads().IsAdAvailable_Rewarded());
+  Ads().comingFromInterstitial = true;
+  Ads().ShowAd_Rewarded();
+  Frames(1);
+  EXPECT_TRUE(Ads().isEligibleForReward);
+  engine->SetApplicationPaused(true);
+  EXPECT_TRUE(Ads().isEligibleForReward) << "nothing happens on pause";
+  engine->SetApplicationPaused(false);
+  EXPECT_FALSE(Ads().isEligibleForReward);
+  EXPECT_TRUE(Ads().comingFromInterstitial) << "one flag per resume";
+  engine->SetApplicationPaused(false);
+  EXPECT_FALSE(Ads().comingFromInterstitial);
+}
+
+TEST_F(AdManagerTest, AHouseCardPresenterClosesWhenThePlayerCloses) {
+  Launch();
+  Seconds(2);
+  std::function<void()> close;
+  std::string title;
+  Sdk().presenter = [&](const HouseCard& card, std::function<void()> closed) {
+    title = card.title;
+    close = std::move(closed);
+  };
+  Ads().ShowAd_Interstitial();
+  Frames(3);
+  EXPECT_FALSE(title.empty());
+  EXPECT_FALSE(Ads().comingFromInterstitial) << "still on screen";
+  close();
+  Frames(1);
+  EXPECT_TRUE(Ads().comingFromInterstitial);
+}
+
+TEST_F(AdManagerTest, AnalyticsStartsOneSecondOfGameTimeAfterItsStart) {
+  content.Write("scenes/scene0.json",
+                ManagerScene(R"("saveFileName": "s.dat")", R"({"name": "A", "components": [{"type": "AnalyticsStarter"}]})"));
+  Launch();
+  engine->time.SetTimeScale(0);
+  Seconds(3);
+  EXPECT_TRUE(EventsNamed("analytics").empty()) << "game time stands still";
+  engine->time.SetTimeScale(1);
+  Frames(59);
+  EXPECT_TRUE(EventsNamed("analytics").empty());
+  Frames(2);
+  ASSERT_EQ(EventsNamed("analytics").size(), 1u);
+  EXPECT_EQ(EventsNamed("analytics")[0]["action"], "initialised");
+  Seconds(5);
+  EXPECT_EQ(EventsNamed("analytics").size(), 1u) << "once";
+}
+
+}  // namespace
+}  // namespace vornik

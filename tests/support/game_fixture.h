@@ -1,0 +1,61 @@
+#pragma once
+// A running game for tests: a temporary content folder with the shipped language
+// tables, a scene 0 of the test's own, and a temporary data folder, so that tests
+// never touch the user's files.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "support/temp_content.h"
+
+namespace vornik::testing {
+
+class GameFixture {
+ public:
+  GameFixture() {
+    std::filesystem::copy(std::filesystem::path(VORNIK_SOURCE_CONTENT) / "lang", content.path() / "lang",
+                          std::filesystem::copy_options::recursive);
+  }
+  /// The first scene with a GameManager object whose components get `extra` fields.
+  static std::string ManagerScene(const std::string& gameDataFields = R"("saveFileName": "save.dat")",
+                                  const std::string& moreObjects = "") {
+    return R"({"name": "Menu", "objects": [
+      {"name": "GameManager", "components": [
+        {"type": "GameManager", "AdManager": {"ref": "GameManager"}},
+        {"type": "GameDataManager", )" + gameDataFields + R"(},
+        {"type": "SessionManager"},
+        {"type": "LocaleManager", "languageLibrary": "lang/library.json"},
+        {"type": "AdManager", "showAdEveryNthGame": 3}]})" +
+           (moreObjects.empty() ? "" : ", " + moreObjects) + "]}";
+  }
+  /// Starts a new engine (a new launch) on the content and data folders.
+  Engine& Launch() {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->logToStderr = false;
+    engine->application.dataDirectoryOverride = data.str();
+    engine->trace.AddListener([this](const nlohmann::ordered_json& e) { events.push_back(e); });
+    engine->content.Load(content.str());
+    engine->scenes.LoadSceneNow(0);
+    return *engine;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame(1.0 / 60);
+  }
+  std::vector<nlohmann::ordered_json> EventsNamed(const std::string& name) const {
+    std::vector<nlohmann::ordered_json> out;
+    for (auto& e : events)
+      if (e["event"] == name) out.push_back(e);
+    return out;
+  }
+
+  TempContent content;
+  TempDir data;
+  std::unique_ptr<Engine> engine;
+  std::vector<nlohmann::ordered_json> events;
+};
+
+}  // namespace vornik::testing
