@@ -48,6 +48,33 @@ TEST_F(AdManagerTest, TopsTheQueueUpToThreeWithOneRequestPerTwentySeconds) {
   EXPECT_EQ(Count("requested"), 4) << "the next tick replaces the shown one";
 }
 
+TEST_F(AdManagerTest, LevelStartPacing) {
+  Launch();
+  Seconds(70);  // three loaded
+  struct Case {
+    int every;
+    std::vector<bool> shown;  // per level start
+  };
+  const Case cases[] = {{3, {false, false, true, false, false, true}},
+                        {1, {true, true, true}},
+                        {0, {false, false, false, false}}};
+  for (const Case& c : cases) {
+    Ads().gameCounter = 0;
+    Ads().showAdEveryNthGame = c.every;
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      Seconds(60);  // keep the queue full
+      EXPECT_EQ(Ads().CountLevelStart(), c.shown[i]) << "every " << c.every << ", start " << i + 1;
+    }
+  }
+  // The Nth start with nothing loaded shows nothing, and the chance passes.
+  Ads().interstitialAdQue.clear();
+  Ads().gameCounter = 2;
+  Ads().showAdEveryNthGame = 3;
+  EXPECT_FALSE(Ads().CountLevelStart());
+  Seconds(3);
+  EXPECT_FALSE(Ads().CountLevelStart()) << "the 4th start is not a multiple of 3";
+}
+
 TEST_F(AdManagerTest, TheTimeScaleDoesNotSlowLoading) {
   Launch();
   engine->time.SetTimeScale(0);

@@ -96,6 +96,15 @@ void AdManager::StartRewardedLoading() {
   if (!rewardedLoading_.IsRunning()) rewardedLoading_ = StartSequence(RewardedAdLoadInterval());
 }
 
+bool AdManager::CountLevelStart() {
+  ++gameCounter;
+  // A period of 0 means "never" (and must not divide by zero).
+  if (showAdEveryNthGame <= 0 || gameCounter % showAdEveryNthGame != 0) return false;
+  if (!IsAdAvailable_Interstitial()) return false;
+  ShowAd_Interstitial();
+  return true;
+}
+
 bool AdManager::IsAdAvailable_Interstitial() const {
   return !interstitialAdQue.empty() && interstitialAdQue.front()->IsLoaded();
 }

@@ -31,6 +31,11 @@ class AdManager : public Component {
   bool IsAdAvailable_Rewarded() const;
   void ShowAd_Rewarded();
 
+  /// The level start's pacing: counts the start, and shows an interstitial when the
+  /// count is a multiple of showAdEveryNthGame and one is loaded (never when it is 0
+  /// or less). The level goes on without waiting. Returns whether one was shown.
+  bool CountLevelStart();
+
   /// Starts the rewarded loading sequence (no control of the game offers one yet).
   void StartRewardedLoading();
 
