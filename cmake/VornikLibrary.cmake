@@ -38,8 +38,15 @@ endfunction()
 # link would drop. The libraries are also linked normally (for usage requirements and
 # rebuilds); the normal link then finds nothing left to add.
 function(vornik_link_whole target)
+  if(NOT ARGN)
+    return()
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  # One option group: CMake de-duplicates repeated link options, which would leave all
+  # but the first library outside the whole-archive region.
+  set(files "")
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE ${lib})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    string(APPEND files " $<TARGET_FILE:${lib}>")
   endforeach()
+  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${files} -Wl,--no-whole-archive")
 endfunction()

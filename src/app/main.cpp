@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/run_game.h"
+#include "core/launch.h"
 #include "tools/save/save_tool.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
   app.add_flag("--headless", o.headless, "No window and no sound; every frame is exactly 1/60 s of real time");
   app.add_option("--scene", o.scene, "Start at this build index")->check(CLI::NonNegativeNumber);
+  app.add_option("--level", o.level, "Start at level L of season S (S:L), as the level select would")
+      ->check([](const std::string& v) { return ParseLevelChoice(v) ? std::string() : "expected S:L, e.g. 1:0"; });
   app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
   app.add_flag("--until-idle", o.untilIdle, "Stop when nothing more will happen without input");

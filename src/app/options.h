@@ -8,6 +8,7 @@ namespace vornik {
 struct Options {
   bool headless = false;
   int scene = 0;
+  std::string level;  // "S:L", empty: none
   std::optional<long long> frames;
   std::optional<double> seconds;
   bool untilIdle = false;

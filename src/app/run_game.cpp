@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/scene/load_context.h"
 #include "platform/headless/headless_runner.h"
@@ -26,13 +27,10 @@ int RunGame(const Options& o) {
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
   if (!o.lang.empty()) engine.application.languageOverride = o.lang;
   try {
-    engine.content.Load(o.contentDir);
-    engine.content.ValidateTemplates();
-    if (o.scene >= engine.content.sceneCount())
-      throw ContentError(o.contentDir + "/build.json: no scene at build index " + std::to_string(o.scene));
-    // Scene 0 sets up what lives across scenes; another start scene then replaces the rest.
-    engine.scenes.LoadSceneNow(0);
-    if (o.scene != 0) engine.scenes.LoadSceneNow(o.scene);
+    LaunchPoint start;
+    start.scene = o.scene;
+    if (!o.level.empty()) start.level = ParseLevelChoice(o.level);
+    LaunchGame(engine, o.contentDir, start);
   } catch (const ContentError& e) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include "core/progress/catalogue.h"
 #include "core/progress/merge_progress.h"
@@ -58,12 +58,14 @@ class SaveInterop : public ::testing::Test {
   static void SetUpTestSuite() {
     problem_.clear();
     if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0) {
-      problem_ = "Mono is not installed (mcs and mono are needed for the save-file interoperability "
-                 "tests): run scripts/setup --with-test-tools, which installs mono-mcs and "
-                 "mono-runtime";
+      problem_ =
+          "Mono is not installed (mcs and mono are needed for the save-file interoperability "
+          "tests): run scripts/setup --with-test-tools, which installs mono-mcs and "
+          "mono-runtime";
       return;
     }
-    const fs::path source = fs::path(VORNIK_SOURCE_DIR) / "tools" / "nrbf-interop" / "SaveInterop.cs";
+    const fs::path source =
+        fs::path(VORNIK_SOURCE_DIR) / "tools" / "nrbf-interop" / "SaveInterop.cs";
     const fs::path folder = fs::path(VORNIK_BINARY_DIR) / "nrbf-interop";
     exe_ = folder / "SaveInterop.exe";
     std::error_code ec;
@@ -73,7 +75,8 @@ class SaveInterop : public ::testing::Test {
     const fs::path temp = folder / ("SaveInterop." + std::to_string(::getpid()) + ".exe");
     const fs::path log = folder / ("mcs." + std::to_string(::getpid()) + ".log");
     ProcessResult built = Shell(
-        "mcs -nologo -warnaserror -out:" + Quote(temp.string()) + " " + Quote(source.string()), log);
+        "mcs -nologo -warnaserror -out:" + Quote(temp.string()) + " " + Quote(source.string()),
+        log);
     fs::remove(log, ec);
     if (built.exitCode != 0) {
       problem_ = "mcs failed on " + source.string() + ":\n" + built.out + built.err;
@@ -181,8 +184,8 @@ TEST_F(SaveInterop, RuntimeFilesMergeIntoTheCatalogue) {
       for (int j = 0; j < 4; ++j) {
         const Level& got = live.seasons[s].levels[j];
         const Level& design = authored.seasons[s].levels[j];
-        const bool fromFile = s >= 1 && std::size_t(s) < c.storedLevels.size() &&
-                              std::size_t(j) < c.storedLevels[s];
+        const bool fromFile =
+            s >= 1 && std::size_t(s) < c.storedLevels.size() && std::size_t(j) < c.storedLevels[s];
         Level want = design;
         if (fromFile) {
           Level progress = RuntimeLevel(s, j);
@@ -200,7 +203,9 @@ TEST_F(SaveInterop, RuntimeLoadsOurFilesWithEveryValue) {
   GameData data = test::SampleCatalogue();
   data.coins = 1234.75f;
   data.marshmellows = 0.1f;
-  data.seasons[0].seasonName = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9d\x84 \xf0\x9f\x98\x80 \"q\" \\";
+  data.seasons[0].seasonName =
+      "Gr\xc3\xbc\xc3\x9f"
+      "e \xe2\x9d\x84 \xf0\x9f\x98\x80 \"q\" \\";
   data.seasons[1].levels[1] = Level{INT32_MIN, true, INT32_MAX, -7, 3};
   data.seasons[2].levels.clear();
   data.seasons.push_back(Season{"", {Level{1, false, 2, 3, 1}}});
@@ -215,7 +220,8 @@ TEST_F(SaveInterop, RuntimeLoadsOurFilesWithEveryValue) {
 TEST_F(SaveInterop, SaveToolDumpsRuntimeFilesAndWritesFilesTheRuntimeReads) {
   RuntimeFile file = Written("several-seasons");
   std::ostringstream out, err;
-  ASSERT_EQ(RunSaveDump((dir_ / "several-seasons.dat").string(), out, err), SaveToolOk) << err.str();
+  ASSERT_EQ(RunSaveDump((dir_ / "several-seasons.dat").string(), out, err), SaveToolOk)
+      << err.str();
   Result<GameData> dumped = ParseGameDataJson(out.str());
   ASSERT_TRUE(dumped) << dumped.ErrorMessage();
   EXPECT_EQ(*dumped, file.values);

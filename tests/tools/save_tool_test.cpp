@@ -68,7 +68,8 @@ TEST(SaveWrite, WritesTheSaveFileFromJsonFileOrStandardInput) {
   const std::string json = GameDataToJson(Sample()).dump(2);
   WriteText(dir / "progress.json", json);
   std::ostringstream err;
-  ASSERT_EQ(RunSaveWrite((dir / "progress.json").string(), (dir / "a.dat").string(), err), SaveToolOk)
+  ASSERT_EQ(RunSaveWrite((dir / "progress.json").string(), (dir / "a.dat").string(), err),
+            SaveToolOk)
       << err.str();
 
   std::istringstream in(json);
@@ -99,8 +100,9 @@ TEST(SaveWrite, InvalidJsonOrAnUnwritablePlaceLeavesTheOldFile) {
 
   WriteText(dir / "good.json", GameDataToJson(Sample()).dump());
   std::ostringstream err2;
-  EXPECT_EQ(RunSaveWrite((dir / "good.json").string(), (dir / "no-folder" / "x.dat").string(), err2),
-            SaveToolIoError);
+  EXPECT_EQ(
+      RunSaveWrite((dir / "good.json").string(), (dir / "no-folder" / "x.dat").string(), err2),
+      SaveToolIoError);
   EXPECT_THAT(err2.str(), HasSubstr("no-folder"));
 }
 

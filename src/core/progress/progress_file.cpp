@@ -1,5 +1,6 @@
 #include "core/progress/progress_file.h"
 
+#include <array>
 #include <memory>
 
 #include "engine/nrbf/reader.h"
@@ -23,8 +24,7 @@ std::string TypeText(const MemberType& t) {
     case BinaryType::Class: return t.className;
     case BinaryType::ObjectArray: return "Object[]";
     case BinaryType::StringArray: return "String[]";
-    case BinaryType::PrimitiveArray:
-      return std::string(PrimitiveTypeName(t.primitiveType)) + "[]";
+    case BinaryType::PrimitiveArray: return std::string(PrimitiveTypeName(t.primitiveType)) + "[]";
   }
   return "unknown";
 }
@@ -35,8 +35,48 @@ std::string ObjectText(const Object& o) {
   return "an array";
 }
 
+// What a member must be declared as; typeText names the type in messages.
+struct Field {
+  std::string_view name;
+  BinaryType binaryType;
+  PrimitiveType primitive;
+  std::string_view className;  // for Class members
+  std::string_view typeText;
+};
+
+constexpr Field Prim(std::string_view name, PrimitiveType type, std::string_view text) {
+  return {name, BinaryType::Primitive, type, {}, text};
+}
+constexpr Field ArrayOf(std::string_view name, std::string_view arrayClass) {
+  return {name, BinaryType::Class, PrimitiveType::Null, arrayClass, arrayClass};
+}
+
+constexpr std::array<Field, 3> kGameDataFields = {
+    Prim("coins", PrimitiveType::Single, "Single"),
+    Prim("marshmellows", PrimitiveType::Single, "Single"), ArrayOf("seasons", "Season[]")};
+constexpr std::array<Field, 2> kSeasonFields = {
+    Field{"seasonName", BinaryType::String, PrimitiveType::Null, {}, "String"},
+    ArrayOf("levels", "Level[]")};
+constexpr std::array<Field, 5> kLevelFields = {Prim("buildIndex", PrimitiveType::Int32, "Int32"),
+                                               Prim("isLocked", PrimitiveType::Boolean, "Boolean"),
+                                               Prim("scoreMax", PrimitiveType::Int32, "Int32"),
+                                               Prim("score", PrimitiveType::Int32, "Int32"),
+                                               Prim("starCount", PrimitiveType::Int32, "Int32")};
+
+[[noreturn]] void Fail(std::size_t offset, const std::string& expected, const std::string& found) {
+  throw Damaged{"offset " + std::to_string(offset) + ": expected " + expected + ", found " + found};
+}
+
+// Positions of a class's fields in one layout; checked once per layout, since all
+// instances of a class in a stream usually share theirs.
+template <std::size_t N>
+struct Slots {
+  const ClassLayout* layout = nullptr;
+  std::array<std::size_t, N> index{};
+};
+
 // Reads the three classes out of a graph. Each failure names the offset of the
-// record or value at fault.
+// record or value at fault; messages are built only on failure.
 class GraphReader {
  public:
   explicit GraphReader(const Graph& graph) : graph_(graph) {}
@@ -44,82 +84,98 @@ class GraphReader {
   GameData Read() {
     const Object& root = *graph_.Root();
     const ClassObject& c = ClassNamed(root, "GameData");
+    const auto& at = Resolve(root, c, kGameDataFields, gameSlots_);
     GameData data;
-    data.coins = Prim(root, c, "coins", PrimitiveType::Single).AsSingle();
-    data.marshmellows = Prim(root, c, "marshmellows", PrimitiveType::Single).AsSingle();
-    for (const Object* s : Elements(root, c, "seasons", "Season")) data.seasons.push_back(ReadSeason(*s));
+    data.coins = Bare(c, at[0], PrimitiveType::Single).AsSingle();
+    data.marshmellows = Bare(c, at[1], PrimitiveType::Single).AsSingle();
+    for (const Object* s : Elements(c.values[at[2]], "Season")) {
+      data.seasons.push_back(ReadSeason(*s));
+    }
     return data;
   }
 
  private:
-  [[noreturn]] static void Fail(std::size_t offset, const std::string& expected,
-                                const std::string& found) {
-    throw Damaged{"offset " + std::to_string(offset) + ": expected " + expected + ", found " + found};
-  }
-
-  static const ClassObject& ClassNamed(const Object& o, const std::string& name) {
+  static const ClassObject& ClassNamed(const Object& o, std::string_view name) {
     const ClassObject* c = o.AsClass();
-    if (!c || !c->layout || c->Name() != name) Fail(o.offset, "class " + name, ObjectText(o));
+    if (!c || !c->layout || c->Name() != name) {
+      Fail(o.offset, "class " + std::string(name), ObjectText(o));
+    }
     return *c;
   }
 
-  // The value of member name, which must be declared with the given type.
-  static const Value& MemberOf(const Object& o, const ClassObject& c, const std::string& name,
-                               BinaryType binaryType, PrimitiveType primitive,
-                               const std::string& className, const std::string& expectedType) {
-    const MemberType* type = c.TypeOf(name);
-    const std::string expected = "class " + c.Name() + " to have a member '" + name + "' of type " +
-                                 expectedType;
-    if (!type) Fail(o.offset, expected, "no such member");
-    bool fits = type->binaryType == binaryType &&
-                (binaryType != BinaryType::Primitive || type->primitiveType == primitive) &&
-                (binaryType != BinaryType::Class || type->className == className);
-    if (!fits) Fail(o.offset, expected, "type " + TypeText(*type));
-    const Value* v = c.Find(name);
-    if (!v) Fail(o.offset, expected, "no value for it");
-    return *v;
+  template <std::size_t N>
+  static const std::array<std::size_t, N>& Resolve(const Object& o, const ClassObject& c,
+                                                   const std::array<Field, N>& fields,
+                                                   Slots<N>& slots) {
+    const ClassLayout& layout = *c.layout;
+    if (slots.layout != &layout) {
+      for (std::size_t k = 0; k < N; ++k) {
+        const Field& want = fields[k];
+        auto fail = [&](const std::string& found) {
+          Fail(o.offset,
+               "class " + layout.name + " to have a member '" + std::string(want.name) +
+                   "' of type " + std::string(want.typeText),
+               found);
+        };
+        int i = layout.Find(want.name);
+        if (i < 0 || std::size_t(i) >= layout.memberTypes.size()) fail("no such member");
+        const MemberType& type = layout.memberTypes[i];
+        bool fits =
+            type.binaryType == want.binaryType &&
+            (want.binaryType != BinaryType::Primitive || type.primitiveType == want.primitive) &&
+            (want.binaryType != BinaryType::Class || type.className == want.className);
+        if (!fits) fail("type " + TypeText(type));
+        slots.index[k] = static_cast<std::size_t>(i);
+      }
+      slots.layout = &layout;
+    }
+    if (c.values.size() != layout.memberNames.size()) {
+      Fail(o.offset, "a value for every member of class " + layout.name, "fewer");
+    }
+    return slots.index;
   }
 
-  static const Primitive& Prim(const Object& o, const ClassObject& c, const std::string& name,
-                               PrimitiveType type) {
-    const std::string typeName(PrimitiveTypeName(type));
-    const Value& v = MemberOf(o, c, name, BinaryType::Primitive, type, {}, typeName);
+  static const Primitive& Bare(const ClassObject& c, std::size_t i, PrimitiveType type) {
+    const Value& v = c.values[i];
     if (v.kind != Value::Kind::Primitive || v.primitive.Type() != type) {
-      Fail(v.offset, "a " + typeName + " value", "another kind of value");
+      Fail(v.offset, "a " + std::string(PrimitiveTypeName(type)) + " value",
+           "another kind of value");
     }
     return v.primitive;
   }
 
-  const Object& Target(const Value& v, const std::string& expected) const {
-    if (v.kind != Value::Kind::Object) Fail(v.offset, expected, "null");
+  // The object a value links to; a null is a damaged file.
+  const Object& Target(const Value& v, std::string_view article, std::string_view what) const {
+    if (v.kind != Value::Kind::Object) {
+      Fail(v.offset, std::string(article) + std::string(what), "null");
+    }
     return *graph_.Find(v.object);
   }
 
-  // The objects of an array member "<element>[]" whose elements are class <element>.
-  std::vector<const Object*> Elements(const Object& o, const ClassObject& c, const std::string& name,
-                                      const std::string& element) const {
-    const std::string arrayName = element + "[]";
-    const Value& v = MemberOf(o, c, name, BinaryType::Class, {}, arrayName, arrayName);
-    const Object& target = Target(v, "an array of " + element);
+  // The objects of an array of class element ("Season"), linked from value v.
+  std::vector<const Object*> Elements(const Value& v, std::string_view element) const {
+    const Object& target = Target(v, "an array of ", element);
     const ArrayObject* a = target.AsArray();
     if (!a || a->arrayType != BinaryArrayType::Single || a->lengths.size() != 1 ||
         a->elementType.binaryType != BinaryType::Class || a->elementType.className != element) {
-      Fail(target.offset, "a single-dimension array of class " + element,
+      Fail(target.offset, "a single-dimension array of class " + std::string(element),
            a ? "an array of " + TypeText(a->elementType) : ObjectText(target));
     }
     std::vector<const Object*> objects;
+    objects.reserve(a->elements.size());
     for (const Value& e : a->elements) {
-      const Object& item = Target(e, "a " + element);
+      const Object& item = Target(e, "a ", element);
       ClassNamed(item, element);
       objects.push_back(&item);
     }
     return objects;
   }
 
-  Season ReadSeason(const Object& o) const {
+  Season ReadSeason(const Object& o) {
     const ClassObject& c = ClassNamed(o, "Season");
+    const auto& at = Resolve(o, c, kSeasonFields, seasonSlots_);
     Season season;
-    const Value& name = MemberOf(o, c, "seasonName", BinaryType::String, {}, {}, "String");
+    const Value& name = c.values[at[0]];
     if (name.kind == Value::Kind::Object) {
       const Object& text = *graph_.Find(name.object);
       if (!text.AsString()) Fail(name.offset, "a string", ObjectText(text));
@@ -127,22 +183,28 @@ class GraphReader {
     } else if (name.kind == Value::Kind::Primitive) {
       Fail(name.offset, "a string", "a primitive value");
     }
-    for (const Object* l : Elements(o, c, "levels", "Level")) season.levels.push_back(ReadLevel(*l));
+    std::vector<const Object*> levels = Elements(c.values[at[1]], "Level");
+    season.levels.reserve(levels.size());
+    for (const Object* l : levels) season.levels.push_back(ReadLevel(*l));
     return season;
   }
 
-  static Level ReadLevel(const Object& o) {
+  Level ReadLevel(const Object& o) {
     const ClassObject& c = ClassNamed(o, "Level");
+    const auto& at = Resolve(o, c, kLevelFields, levelSlots_);
     Level level;
-    level.buildIndex = Prim(o, c, "buildIndex", PrimitiveType::Int32).AsInt32();
-    level.isLocked = Prim(o, c, "isLocked", PrimitiveType::Boolean).AsBoolean();
-    level.scoreMax = Prim(o, c, "scoreMax", PrimitiveType::Int32).AsInt32();
-    level.score = Prim(o, c, "score", PrimitiveType::Int32).AsInt32();
-    level.starCount = Prim(o, c, "starCount", PrimitiveType::Int32).AsInt32();
+    level.buildIndex = Bare(c, at[0], PrimitiveType::Int32).AsInt32();
+    level.isLocked = Bare(c, at[1], PrimitiveType::Boolean).AsBoolean();
+    level.scoreMax = Bare(c, at[2], PrimitiveType::Int32).AsInt32();
+    level.score = Bare(c, at[3], PrimitiveType::Int32).AsInt32();
+    level.starCount = Bare(c, at[4], PrimitiveType::Int32).AsInt32();
     return level;
   }
 
   const Graph& graph_;
+  Slots<3> gameSlots_;
+  Slots<2> seasonSlots_;
+  Slots<5> levelSlots_;
 };
 
 std::shared_ptr<const ClassLayout> Layout(std::string name, std::string_view library,
@@ -190,15 +252,22 @@ nrbf::Graph GameDataToGraph(const GameData& data, std::string_view library) {
   auto gameLayout = Layout("GameData", library, {"coins", "marshmellows", "seasons"},
                            {single, single, MemberType::ClassOf("Season[]", lib)});
   Graph g;
+  std::size_t count = 2;  // the root and its array
+  for (const Season& season : data.seasons) count += 3 + season.levels.size();
+  g.Reserve(count);
   std::vector<Value> seasons;
   for (const Season& season : data.seasons) {
     std::vector<Value> levels;
+    levels.reserve(season.levels.size());
     for (const Level& l : season.levels) {
-      levels.push_back(Value::Ref(g.Add(ClassObject{
-          levelLayout,
-          {Value::Of(Primitive::Int32(l.buildIndex)), Value::Of(Primitive::Boolean(l.isLocked)),
-           Value::Of(Primitive::Int32(l.scoreMax)), Value::Of(Primitive::Int32(l.score)),
-           Value::Of(Primitive::Int32(l.starCount))}})));
+      ClassObject level{levelLayout, {}};
+      level.values.reserve(5);
+      level.values.push_back(Value::Of(Primitive::Int32(l.buildIndex)));
+      level.values.push_back(Value::Of(Primitive::Boolean(l.isLocked)));
+      level.values.push_back(Value::Of(Primitive::Int32(l.scoreMax)));
+      level.values.push_back(Value::Of(Primitive::Int32(l.score)));
+      level.values.push_back(Value::Of(Primitive::Int32(l.starCount)));
+      levels.push_back(Value::Ref(g.Add(std::move(level))));
     }
     ObjectId name = g.Add(StringObject{season.seasonName});
     ObjectId levelArray = AddArray(g, "Level", library, std::move(levels));
@@ -206,10 +275,10 @@ nrbf::Graph GameDataToGraph(const GameData& data, std::string_view library) {
         Value::Ref(g.Add(ClassObject{seasonLayout, {Value::Ref(name), Value::Ref(levelArray)}})));
   }
   ObjectId seasonArray = AddArray(g, "Season", library, std::move(seasons));
-  g.SetRootId(g.Add(ClassObject{gameLayout,
-                                {Value::Of(Primitive::Single(data.coins)),
-                                 Value::Of(Primitive::Single(data.marshmellows)),
-                                 Value::Ref(seasonArray)}}));
+  g.SetRootId(g.Add(
+      ClassObject{gameLayout,
+                  {Value::Of(Primitive::Single(data.coins)),
+                   Value::Of(Primitive::Single(data.marshmellows)), Value::Ref(seasonArray)}}));
   return g;
 }
 

@@ -44,20 +44,22 @@ class JsonReader {
  private:
   [[noreturn]] static void Fail(const std::string& path, const std::string& expected,
                                 const json& found) {
-    std::string text = found.is_structured() ? std::string("an ") + found.type_name()
-                                             : found.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text = found.is_structured()
+                           ? std::string("an ") + found.type_name()
+                           : found.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     throw Invalid{"JSON " + (path.empty() ? std::string("root") : path) + ": expected " + expected +
                   ", found " + text};
   }
 
   // j must be an object with exactly these keys.
-  static void Keys(const json& j, const std::string& path, std::initializer_list<const char*> keys) {
+  static void Keys(const json& j, const std::string& path,
+                   std::initializer_list<const char*> keys) {
     if (!j.is_object()) Fail(path, "an object", j);
     for (const char* key : keys) {
       if (!j.contains(key)) {
-        throw Invalid{"JSON " + (path.empty() ? std::string("root") : path) + ": expected the key \"" +
-                      key + "\", found none"};
+        throw Invalid{"JSON " + (path.empty() ? std::string("root") : path) +
+                      ": expected the key \"" + key + "\", found none"};
       }
     }
     for (const auto& [key, value] : j.items()) {

@@ -2,17 +2,16 @@
 // GameData as JSON, for players and level designers:
 // {"coins":…,"marshmellows":…,"seasons":[{"seasonName":…,"levels":[{"buildIndex":…,
 //  "isLocked":…,"scoreMax":…,"score":…,"starCount":…}]}]}
-#include <string_view>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 #include "core/progress/game_data.h"
 #include "engine/io/result.h"
 
 namespace vornik {
 
-/// The JSON of data, keys in the order above. A float is written with the fewest digits that read back as the
-/// same float (0.1f as 0.1); a non-finite one as the string "NaN", "Infinity" or
+/// The JSON of data, keys in the order above. A float is written with the fewest digits that read
+/// back as the same float (0.1f as 0.1); a non-finite one as the string "NaN", "Infinity" or
 /// "-Infinity", which GameDataFromJson reads back.
 nlohmann::ordered_json GameDataToJson(const GameData& data);
 

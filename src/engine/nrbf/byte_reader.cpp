@@ -23,27 +23,6 @@ void ByteReader::FailWith(std::size_t offset, std::string_view message) const {
   throw ParseFailure{"offset " + std::to_string(offset) + ": " + std::string(message)};
 }
 
-void ByteReader::Need(std::size_t count, std::string_view what) const {
-  if (count > Remaining()) Fail(pos_, what, "the end of the data");
-}
-
-std::uint64_t ByteReader::Fixed(int size) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
-  pos_ += size;
-  return v;
-}
-
-std::uint8_t ByteReader::Byte(std::string_view what) {
-  Need(1, what);
-  return bytes_[pos_++];
-}
-
-std::int32_t ByteReader::Int32(std::string_view what) {
-  Need(4, what);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4)));
-}
-
 std::int32_t ByteReader::Count(std::string_view what) {
   std::size_t at = pos_;
   std::int32_t n = Int32(what);
@@ -71,33 +50,39 @@ std::string ByteReader::String(std::string_view what) {
   return text;
 }
 
-Primitive ByteReader::Value(PrimitiveType type) {
+Primitive ByteReader::CheckedValue(PrimitiveType type) {
   const std::size_t at = pos_;
-  const std::string what = "a " + std::string(PrimitiveTypeName(type)) + " value";
+  // The message parts are built only when a read fails.
+  auto what = [type] { return "a " + std::string(PrimitiveTypeName(type)) + " value"; };
+  auto need = [&](std::size_t n) {
+    if (n > Remaining()) Fail(pos_, what(), "the end of the data");
+  };
   switch (type) {
     case PrimitiveType::Boolean: {
-      std::uint8_t b = Byte(what);
-      if (b > 1) Fail(at, what + " (0 or 1)", Hex(b));
+      need(1);
+      std::uint8_t b = bytes_[pos_++];
+      if (b > 1) Fail(at, what() + " (0 or 1)", Hex(b));
       return Primitive::Boolean(b == 1);
     }
     case PrimitiveType::Char: {
-      std::uint8_t lead = Byte(what);
+      need(1);
+      std::uint8_t lead = bytes_[pos_];
       std::size_t n = Utf8LeadLength(lead);
-      if (n == 0) Fail(at, what + " in UTF-8", Hex(lead));
-      --pos_;
-      Need(n, what);
+      if (n == 0) Fail(at, what() + " in UTF-8", Hex(lead));
+      need(n);
       std::string utf8(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
-      if (Utf8SequenceAt(utf8, 0) != n) Fail(at, what + " in UTF-8", "malformed UTF-8");
+      if (Utf8SequenceAt(utf8, 0) != n) Fail(at, what() + " in UTF-8", "malformed UTF-8");
       pos_ += n;
       return Primitive::Char(std::move(utf8));
     }
-    case PrimitiveType::Decimal: return Primitive::Decimal(String(what));
+    case PrimitiveType::Decimal: return Primitive::Decimal(String("a Decimal value"));
     default: break;
   }
   int size = FixedSize(type);
-  if (size == 0) FailWith(at, "a value of type " + std::string(PrimitiveTypeName(type)) +
-                                  " cannot stand alone");
-  Need(size, what);
+  if (size == 0) {
+    FailWith(at, "a value of type " + std::string(PrimitiveTypeName(type)) + " cannot stand alone");
+  }
+  need(size);
   return Primitive::Bits(type, Fixed(size));
 }
 

@@ -30,19 +30,40 @@ class ByteReader {
   /// Throws "offset N: <message>".
   [[noreturn]] void FailWith(std::size_t offset, std::string_view message) const;
 
-  std::uint8_t Byte(std::string_view what);
-  std::int32_t Int32(std::string_view what);
+  std::uint8_t Byte(std::string_view what) {
+    Need(1, what);
+    return bytes_[pos_++];
+  }
+  std::int32_t Int32(std::string_view what) {
+    Need(4, what);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4)));
+  }
   /// An Int32 that must be 0 or more.
   std::int32_t Count(std::string_view what);
   /// A LengthPrefixedString holding UTF-8 text.
   std::string String(std::string_view what);
   /// A bare value of a type for which IsValuePrimitiveType holds.
-  Primitive Value(PrimitiveType type);
+  Primitive Value(PrimitiveType type) {
+    const int size = FixedSize(type);
+    if (size > 0 && type != PrimitiveType::Boolean && std::size_t(size) <= Remaining()) {
+      return Primitive::Bits(type, Fixed(size));
+    }
+    return CheckedValue(type);
+  }
 
  private:
   // Fails with "found the end of the data" unless count bytes remain.
-  void Need(std::size_t count, std::string_view what) const;
-  std::uint64_t Fixed(int size);
+  void Need(std::size_t count, std::string_view what) const {
+    if (count > Remaining()) Fail(pos_, what, "the end of the data");
+  }
+  std::uint64_t Fixed(int size) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
+    pos_ += size;
+    return v;
+  }
+  // Value for Boolean, Char and Decimal, and for a value cut off by the end of data.
+  Primitive CheckedValue(PrimitiveType type);
 
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;

@@ -15,12 +15,6 @@ void ForEachValue(const Object& object, F&& f) {
   }
 }
 
-const Value* LinkAt(const Object& object, std::size_t i) {
-  if (auto* c = object.AsClass()) return i < c->values.size() ? &c->values[i] : nullptr;
-  if (auto* a = object.AsArray()) return i < a->elements.size() ? &a->elements[i] : nullptr;
-  return nullptr;
-}
-
 std::string At(bool withOffsets, std::size_t offset) {
   return withOffsets ? "offset " + std::to_string(offset) + ": " : "";
 }
@@ -48,64 +42,128 @@ ObjectId Graph::Add(std::variant<ClassObject, StringObject, ArrayObject> body) {
   return id;
 }
 
-bool Graph::Insert(Object object) {
-  if (!index_.emplace(object.id, objects_.size()).second) return false;
+void Graph::Insert(Object object) {
   if (object.id >= nextId_ && object.id < INT32_MAX) nextId_ = object.id + 1;
   objects_.push_back(std::move(object));
-  return true;
+  indexed_ = false;
+}
+
+void Graph::Index() const {
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  table_.clear();
+  index_.clear();
+  duplicate_ = nullptr;
+  indexed_ = true;
+  if (objects_.empty()) return;
+  auto [low, high] =
+      std::minmax_element(objects_.begin(), objects_.end(),
+                          [](const Object& a, const Object& b) { return a.id < b.id; });
+  const std::int64_t span = std::int64_t(high->id) - low->id + 1;
+  auto later = [&](std::size_t position) {
+    const Object* o = &objects_[position];
+    if (!duplicate_ || o < duplicate_) duplicate_ = o;
+  };
+  if (span <= 2 * std::int64_t(objects_.size()) + 16) {
+    lowestId_ = low->id;
+    table_.assign(static_cast<std::size_t>(span), kNone);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      std::uint32_t& slot =
+          table_[static_cast<std::size_t>(objects_[i].id - std::int64_t(lowestId_))];
+      if (slot == kNone) {
+        slot = static_cast<std::uint32_t>(i);
+      } else {
+        later(i);
+      }
+    }
+    return;
+  }
+  index_.reserve(objects_.size());
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    index_.emplace_back(objects_[i].id, static_cast<std::uint32_t>(i));
+  }
+  std::sort(index_.begin(), index_.end());
+  for (std::size_t i = 1; i < index_.size(); ++i) {
+    if (index_[i].first == index_[i - 1].first) later(index_[i].second);
+  }
 }
 
 const Object* Graph::Find(ObjectId id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &objects_[it->second];
+  if (!indexed_) Index();
+  if (!table_.empty()) {
+    std::int64_t k = std::int64_t(id) - lowestId_;
+    if (k < 0 || k >= std::int64_t(table_.size()) || table_[k] == UINT32_MAX) return nullptr;
+    return &objects_[table_[k]];
+  }
+  auto it =
+      std::lower_bound(index_.begin(), index_.end(), std::pair<ObjectId, std::uint32_t>(id, 0));
+  return it != index_.end() && it->first == id ? &objects_[it->second] : nullptr;
+}
+
+const Object* Graph::Duplicate() const {
+  if (!indexed_) Index();
+  return duplicate_;
 }
 
 Status CheckLinks(const Graph& graph, bool withOffsets) {
   const auto& objects = graph.Objects();
+  if (const Object* twice = graph.Duplicate()) {
+    return Error{At(withOffsets, twice->offset) + "object id " + std::to_string(twice->id) +
+                 " is used twice"};
+  }
   if (!graph.Root()) {
     return Error{At(withOffsets, 1) + "the root object " + std::to_string(graph.RootId()) +
                  " is not in the data"};
   }
-  // Every link resolves, and each object's position in the list is known.
-  std::unordered_map<ObjectId, std::size_t> position;
-  for (std::size_t i = 0; i < objects.size(); ++i) position.emplace(objects[i].id, i);
-  std::string dangling;
-  for (const Object& o : objects) {
-    ForEachValue(o, [&](const Value& v) {
-      if (dangling.empty() && v.kind == Value::Kind::Object && !position.count(v.object)) {
-        dangling = At(withOffsets, v.offset) + "reference to object " + std::to_string(v.object) +
-                   ", which is not in the data";
+  // The links as positions, object by object: links[first[i]] .. links[first[i + 1]].
+  // Every link must resolve (checked in object order, so the first bad one is named).
+  std::vector<std::uint32_t> first(objects.size() + 1, 0);
+  std::vector<std::uint32_t> links;
+  std::vector<const Value*> linkValues;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    first[i] = static_cast<std::uint32_t>(links.size());
+    const Value* dangling = nullptr;
+    ForEachValue(objects[i], [&](const Value& v) {
+      if (v.kind != Value::Kind::Object || dangling) return;
+      const Object* target = graph.Find(v.object);
+      if (!target) {
+        dangling = &v;
+        return;
       }
+      links.push_back(static_cast<std::uint32_t>(target - objects.data()));
+      linkValues.push_back(&v);
     });
-    if (!dangling.empty()) return Error{dangling};
+    if (dangling) {
+      return Error{At(withOffsets, dangling->offset) + "reference to object " +
+                   std::to_string(dangling->object) + ", which is not in the data"};
+    }
   }
+  first[objects.size()] = static_cast<std::uint32_t>(links.size());
   // Depth-first search with an explicit stack: a link to an object that is still on
   // the stack closes a cycle.
   enum : std::uint8_t { Unseen, Open, Done };
   std::vector<std::uint8_t> state(objects.size(), Unseen);
-  std::vector<std::pair<std::size_t, std::size_t>> stack;  // object, next link
-  for (std::size_t start = 0; start < objects.size(); ++start) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // object, next link
+  for (std::uint32_t start = 0; start < objects.size(); ++start) {
     if (state[start] != Unseen) continue;
-    stack.push_back({start, 0});
+    stack.push_back({start, first[start]});
     state[start] = Open;
     while (!stack.empty()) {
       auto& [object, next] = stack.back();
-      const Value* v = LinkAt(objects[object], next);
-      if (!v) {
+      if (next == first[object + 1]) {
         state[object] = Done;
         stack.pop_back();
         continue;
       }
-      ++next;
-      if (v->kind != Value::Kind::Object) continue;
-      std::size_t target = position.at(v->object);
+      const std::uint32_t link = next++;
+      const std::uint32_t target = links[link];
       if (state[target] == Open) {
-        return Error{At(withOffsets, v->offset) + "reference to object " +
-                     std::to_string(v->object) + " makes a cycle"};
+        const Value& v = *linkValues[link];
+        return Error{At(withOffsets, v.offset) + "reference to object " + std::to_string(v.object) +
+                     " makes a cycle"};
       }
       if (state[target] == Unseen) {
         state[target] = Open;
-        stack.push_back({target, 0});
+        stack.push_back({target, first[target]});
       }
     }
   }

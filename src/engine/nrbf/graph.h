@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,9 +24,11 @@ struct MemberType {
   BinaryType binaryType = BinaryType::Object;
   PrimitiveType primitiveType = PrimitiveType::Null;  ///< Primitive, PrimitiveArray
   std::string className;                              ///< SystemClass, Class
-  std::string library;  ///< Class: full name of the declaring library
+  std::string library;                                ///< Class: full name of the declaring library
 
-  static MemberType PrimitiveOf(PrimitiveType type) { return {BinaryType::Primitive, type, {}, {}}; }
+  static MemberType PrimitiveOf(PrimitiveType type) {
+    return {BinaryType::Primitive, type, {}, {}};
+  }
   static MemberType StringType() { return {BinaryType::String, PrimitiveType::Null, {}, {}}; }
   static MemberType ObjectType() { return {BinaryType::Object, PrimitiveType::Null, {}, {}}; }
   static MemberType ClassOf(std::string name, std::string library) {
@@ -48,13 +50,13 @@ struct Value {
   enum class Kind : std::uint8_t { Null, Primitive, Object };
 
   Kind kind = Kind::Null;
-  Primitive primitive;   ///< Kind::Primitive
-  ObjectId object = 0;   ///< Kind::Object
+  ObjectId object = 0;     ///< Kind::Object
   std::size_t offset = 0;  ///< byte offset where the reader found it
+  Primitive primitive;     ///< Kind::Primitive
 
   static Value Null() { return {}; }
-  static Value Of(Primitive p) { return {Kind::Primitive, std::move(p), 0, 0}; }
-  static Value Ref(ObjectId id) { return {Kind::Object, {}, id, 0}; }
+  static Value Of(Primitive p) { return {Kind::Primitive, 0, 0, std::move(p)}; }
+  static Value Ref(ObjectId id) { return {Kind::Object, id, 0, {}}; }
 
   bool IsNull() const { return kind == Kind::Null; }
 };
@@ -66,7 +68,7 @@ struct ClassLayout {
   std::string library;  ///< empty for a class of the runtime itself
   std::vector<std::string> memberNames;
   std::vector<MemberType> memberTypes;  ///< one per member name
-  bool typed = true;  ///< false for records without member types (read as Object)
+  bool typed = true;                    ///< false for records without member types (read as Object)
 
   /// Index of the first member of that name, or -1.
   int Find(std::string_view memberName) const;
@@ -112,28 +114,46 @@ class Graph {
  public:
   /// Adds an object under a fresh id (one above every id used so far).
   ObjectId Add(std::variant<ClassObject, StringObject, ArrayObject> body);
-  /// Adds an object under its own id; false (and nothing added) if the id is taken.
-  bool Insert(Object object);
-  /// Gives mutable access to an object while a reader fills it.
-  Object& At(std::size_t index) { return objects_[index]; }
+  /// Adds an object under its own id. An id used twice makes CheckLinks fail.
+  void Insert(Object object);
+  /// Makes room for count objects in all.
+  void Reserve(std::size_t count) { objects_.reserve(count); }
+  /// Gives mutable access to an object (while a reader fills it, or to edit a graph).
+  Object& At(std::size_t index) {
+    indexed_ = false;
+    return objects_[index];
+  }
 
   void SetRootId(ObjectId id) { rootId_ = id; }
   ObjectId RootId() const { return rootId_; }
   const Object* Root() const { return Find(rootId_); }
+  /// The object of that id (the first added, if the id is used twice), or nullptr.
+  /// Looks the id up in an index sorted on first use after a change; like every
+  /// const call here, not for use from several threads at once.
   const Object* Find(ObjectId id) const;
+  /// An object whose id an earlier object already has (the earliest such), or nullptr.
+  const Object* Duplicate() const;
   /// Objects in the order they were added (for a read graph: stream order).
   const std::vector<Object>& Objects() const { return objects_; }
 
  private:
+  void Index() const;
+
   ObjectId rootId_ = 0;
   ObjectId nextId_ = 1;
   std::vector<Object> objects_;
-  std::unordered_map<ObjectId, std::size_t> index_;
+  // Position by id: a table from the lowest id when the ids are nearly dense (the
+  // usual case), else (id, position) pairs sorted by id.
+  mutable std::vector<std::uint32_t> table_;
+  mutable ObjectId lowestId_ = 0;
+  mutable std::vector<std::pair<ObjectId, std::uint32_t>> index_;
+  mutable const Object* duplicate_ = nullptr;
+  mutable bool indexed_ = true;
 };
 
-/// Checks that every link names an object of the graph, that the root exists and
-/// that no object reaches itself. Messages start with the byte offset of the
-/// offending value when withOffsets is set (graphs read from a stream).
+/// Checks that no id is used twice, that every link names an object of the graph,
+/// that the root exists and that no object reaches itself. Messages start with the byte offset of
+/// the offending value when withOffsets is set (graphs read from a stream).
 Status CheckLinks(const Graph& graph, bool withOffsets);
 
 }  // namespace vornik::nrbf

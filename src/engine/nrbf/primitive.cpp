@@ -1,21 +1,29 @@
 #include "engine/nrbf/primitive.h"
 
-#include <bit>
 #include <cstdio>
 
 namespace vornik::nrbf {
 
 std::string RecordTypeName(std::uint8_t recordType) {
   static constexpr const char* kNames[] = {
-      "SerializedStreamHeader", "ClassWithId",
-      "SystemClassWithMembers", "ClassWithMembers",
-      "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes",
-      "BinaryObjectString", "BinaryArray",
-      "MemberPrimitiveTyped", "MemberReference",
-      "ObjectNull", "MessageEnd",
-      "BinaryLibrary", "ObjectNullMultiple256",
-      "ObjectNullMultiple", "ArraySinglePrimitive",
-      "ArraySingleObject", "ArraySingleString",
+      "SerializedStreamHeader",
+      "ClassWithId",
+      "SystemClassWithMembers",
+      "ClassWithMembers",
+      "SystemClassWithMembersAndTypes",
+      "ClassWithMembersAndTypes",
+      "BinaryObjectString",
+      "BinaryArray",
+      "MemberPrimitiveTyped",
+      "MemberReference",
+      "ObjectNull",
+      "MessageEnd",
+      "BinaryLibrary",
+      "ObjectNullMultiple256",
+      "ObjectNullMultiple",
+      "ArraySinglePrimitive",
+      "ArraySingleObject",
+      "ArraySingleString",
   };
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02x", recordType);
@@ -48,50 +56,13 @@ std::string_view PrimitiveTypeName(PrimitiveType type) {
 
 bool IsValuePrimitiveType(std::uint8_t type) { return type >= 1 && type <= 16 && type != 4; }
 
-int FixedSize(PrimitiveType type) {
-  switch (type) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 0;
-  }
+const std::string& Primitive::TextValue() const {
+  static const std::string none;
+  return text_ ? *text_ : none;
 }
 
-Primitive Primitive::Single(float v) {
-  return Bits(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
+bool Primitive::operator==(const Primitive& other) const {
+  return type_ == other.type_ && raw_ == other.raw_ && TextValue() == other.TextValue();
 }
-
-Primitive Primitive::Double(double v) {
-  return Bits(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v));
-}
-
-Primitive Primitive::Bits(PrimitiveType type, std::uint64_t raw) {
-  Primitive p;
-  p.type_ = type;
-  int size = FixedSize(type);
-  p.raw_ = size == 8 ? raw : raw & ((std::uint64_t{1} << (8 * size)) - 1);
-  return p;
-}
-
-Primitive Primitive::Text(PrimitiveType type, std::string text) {
-  Primitive p;
-  p.type_ = type;
-  p.text_ = std::move(text);
-  return p;
-}
-
-float Primitive::AsSingle() const { return std::bit_cast<float>(std::uint32_t(raw_)); }
-
-double Primitive::AsDouble() const { return std::bit_cast<double>(raw_); }
 
 }  // namespace vornik::nrbf

@@ -1,7 +1,9 @@
 #pragma once
 // The enumerations of the MS-NRBF binary format and the value of a primitive member,
 // kept exactly as stored so that a read and a write give the same bits back.
+#include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,10 +83,28 @@ std::string_view PrimitiveTypeName(PrimitiveType type);
 /// True for the types that a bare value can have (1-16 without 4).
 bool IsValuePrimitiveType(std::uint8_t type);
 /// Bytes of a fixed-size primitive type; 0 for Char and Decimal (variable size).
-int FixedSize(PrimitiveType type);
+constexpr int FixedSize(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
+  }
+}
 
 /// One primitive value. Fixed-size values keep their bits (so NaN payloads and
-/// DateTime kind bits survive); Char keeps its UTF-8 bytes and Decimal its text.
+/// DateTime kind bits survive); Char keeps its UTF-8 bytes and Decimal its text, both
+/// out of line, so that the common fixed-size values copy as plain bytes.
 class Primitive {
  public:
   Primitive() = default;
@@ -98,8 +118,12 @@ class Primitive {
   static Primitive UInt32(std::uint32_t v) { return Bits(PrimitiveType::UInt32, v); }
   static Primitive Int64(std::int64_t v) { return Bits(PrimitiveType::Int64, std::uint64_t(v)); }
   static Primitive UInt64(std::uint64_t v) { return Bits(PrimitiveType::UInt64, v); }
-  static Primitive Single(float v);
-  static Primitive Double(double v);
+  static Primitive Single(float v) {
+    return Bits(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
+  }
+  static Primitive Double(double v) {
+    return Bits(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v));
+  }
   /// Ticks of 100 ns.
   static Primitive TimeSpan(std::int64_t ticks) {
     return Bits(PrimitiveType::TimeSpan, std::uint64_t(ticks));
@@ -112,28 +136,41 @@ class Primitive {
   static Primitive Decimal(std::string text) {
     return Text(PrimitiveType::Decimal, std::move(text));
   }
-  /// A value of a fixed-size type from its bits (little-endian value of FixedSize bytes).
-  static Primitive Bits(PrimitiveType type, std::uint64_t raw);
-  static Primitive Text(PrimitiveType type, std::string text);
+  /// A value of a fixed-size type from its bits (the little-endian value of its
+  /// FixedSize bytes; higher bits are dropped).
+  static Primitive Bits(PrimitiveType type, std::uint64_t raw) {
+    Primitive p;
+    p.type_ = type;
+    int size = FixedSize(type);
+    p.raw_ = size >= 8 ? raw : raw & ((std::uint64_t{1} << (8 * size)) - 1);
+    return p;
+  }
+  static Primitive Text(PrimitiveType type, std::string text) {
+    Primitive p;
+    p.type_ = type;
+    p.text_ = std::make_shared<const std::string>(std::move(text));
+    return p;
+  }
 
   PrimitiveType Type() const { return type_; }
   /// The bits of a fixed-size value.
   std::uint64_t Raw() const { return raw_; }
-  /// The text of a Char or Decimal.
-  const std::string& TextValue() const { return text_; }
+  /// The text of a Char or Decimal; empty for other types.
+  const std::string& TextValue() const;
 
   bool AsBoolean() const { return raw_ != 0; }
   std::int32_t AsInt32() const { return std::int32_t(std::uint32_t(raw_)); }
   std::int64_t AsInt64() const { return std::int64_t(raw_); }
-  float AsSingle() const;
-  double AsDouble() const;
+  float AsSingle() const { return std::bit_cast<float>(std::uint32_t(raw_)); }
+  double AsDouble() const { return std::bit_cast<double>(raw_); }
 
-  bool operator==(const Primitive&) const = default;
+  /// Same type, bits and text.
+  bool operator==(const Primitive& other) const;
 
  private:
   PrimitiveType type_ = PrimitiveType::Null;
   std::uint64_t raw_ = 0;
-  std::string text_;
+  std::shared_ptr<const std::string> text_;  // Char and Decimal only
 };
 
 }  // namespace vornik::nrbf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <unordered_map>
 
 #include "engine/nrbf/byte_reader.h"
 
@@ -43,7 +44,10 @@ std::string ByteText(std::uint8_t b) {
 class StreamReader {
  public:
   explicit StreamReader(std::span<const std::uint8_t> bytes)
-      : in_(bytes), slotBudget_(bytes.size() + kNullAllowance) {}
+      : in_(bytes), slotBudget_(bytes.size() + kNullAllowance) {
+    // Room for the objects of a typical stream (a record takes at least a few bytes).
+    graph_.Reserve(std::min<std::size_t>(bytes.size() / 24, 4096));
+  }
 
   Graph Read() {
     ReadHeader();
@@ -115,8 +119,8 @@ class StreamReader {
 
   void Charge(std::size_t slots, std::size_t at) {
     if (slots > slotBudget_) {
-      in_.FailWith(at, "a record of " + std::to_string(slots) +
-                           " values, more than the data can hold");
+      in_.FailWith(at,
+                   "a record of " + std::to_string(slots) + " values, more than the data can hold");
     }
     slotBudget_ -= slots;
   }
@@ -157,9 +161,7 @@ class StreamReader {
 
   // Adds the object and, when it has values to read, a frame for them.
   void Add(ObjectId id, std::size_t at, Body body, std::size_t slots, bool isArray) {
-    if (!graph_.Insert(Object{id, at, std::move(body)})) {
-      in_.FailWith(at, "object id " + std::to_string(id) + " is used twice");
-    }
+    graph_.Insert(Object{id, at, std::move(body)});  // ids used twice: see CheckLinks
     if (slots > 0) frames_.push_back({graph_.Objects().size() - 1, 0, slots, isArray});
   }
 
@@ -200,7 +202,8 @@ class StreamReader {
                            std::to_string(in_.Remaining()) + " bytes remain");
     }
     Charge(count, at);
-    layouts_.emplace(id, layout);
+    // ClassWithId may refer only to a record that states the layout itself.
+    if (type != Code(RecordType::ClassWithId)) layouts_.emplace(id, layout);
     Add(id, at, ClassObject{layout, std::vector<Value>(count)}, count, false);
     return id;
   }
@@ -214,7 +217,8 @@ class StreamReader {
       in_.FailWith(countAt, "member count " + std::to_string(count) + ", but only " +
                                 std::to_string(in_.Remaining()) + " bytes remain");
     }
-    for (std::size_t i = 0; i < count; ++i) layout->memberNames.push_back(in_.String("a member name"));
+    for (std::size_t i = 0; i < count; ++i)
+      layout->memberNames.push_back(in_.String("a member name"));
     layout->typed = type == Code(RecordType::SystemClassWithMembersAndTypes) ||
                     type == Code(RecordType::ClassWithMembersAndTypes);
     if (layout->typed) {
@@ -259,7 +263,8 @@ class StreamReader {
     }
     if (empty) total = 0;
     if (array.arrayType >= BinaryArrayType::SingleOffset) {
-      for (std::size_t i = 0; i < rank; ++i) array.lowerBounds.push_back(in_.Int32("a lower bound"));
+      for (std::size_t i = 0; i < rank; ++i)
+        array.lowerBounds.push_back(in_.Int32("a lower bound"));
     }
     array.elementType = ReadTypeInfo(ReadBinaryType());
     return AddArray(id, at, std::move(array), total);
@@ -315,13 +320,17 @@ class StreamReader {
       frames_.pop_back();
       return;
     }
-    const MemberType type = SlotType(f.object, f.next);
-    if (type.binaryType == BinaryType::Primitive) {
+    // Only the kind is kept: the type of an array's elements moves with the array when
+    // an inline object grows the graph.
+    const MemberType& type = SlotType(f.object, f.next);
+    const BinaryType kind = type.binaryType;
+    if (kind == BinaryType::Primitive) {
+      const PrimitiveType primitive = type.primitiveType;
       std::size_t end = f.isArray ? f.count : f.next + 1;
       for (; f.next < end; ++f.next) {
         std::size_t at = in_.Offset();
         Value& slot = SlotAt(f.object, f.next);
-        slot = Value::Of(in_.Value(type.primitiveType));
+        slot = Value::Of(in_.Value(primitive));
         slot.offset = at;
       }
       return;
@@ -333,7 +342,8 @@ class StreamReader {
       case RecordType::ObjectNull: Put(f, Value::Null(), at); return;
       case RecordType::ObjectNullMultiple256:
       case RecordType::ObjectNullMultiple: {
-        if (!f.isArray) in_.Fail(at, "a member value (runs of nulls are for arrays)", RecordTypeName(record));
+        if (!f.isArray)
+          in_.Fail(at, "a member value (runs of nulls are for arrays)", RecordTypeName(record));
         std::size_t n = record == Code(RecordType::ObjectNullMultiple) ? in_.Count("a null count")
                                                                        : in_.Byte("a null count");
         if (n == 0 || n > f.count - f.next) {
@@ -345,7 +355,7 @@ class StreamReader {
       }
       case RecordType::MemberReference: Put(f, Value::Ref(in_.Int32("an object id")), at); return;
       case RecordType::MemberPrimitiveTyped: {
-        if (type.binaryType != BinaryType::Object) {
+        if (kind != BinaryType::Object) {
           in_.Fail(at, "a record for a member that is not of type Object", RecordTypeName(record));
         }
         PrimitiveType pt = ReadPrimitiveType();
@@ -355,9 +365,9 @@ class StreamReader {
       default: break;
     }
     if (!IsObjectRecord(record)) {
-      in_.Fail(at, "a value record", record > Code(RecordType::ArraySingleString)
-                                          ? ByteText(record)
-                                          : RecordTypeName(record));
+      in_.Fail(
+          at, "a value record",
+          record > Code(RecordType::ArraySingleString) ? ByteText(record) : RecordTypeName(record));
     }
     // An inline object: the slot links to it; its own frame (if any) goes on top.
     const std::size_t object = f.object, slot = f.next++;

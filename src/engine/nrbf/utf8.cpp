@@ -28,6 +28,10 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<std::uint8_t>(text[i]) < 0x80) {  // ASCII, the usual case
+      ++i;
+      continue;
+    }
     std::size_t n = Utf8SequenceAt(text, i);
     if (n == 0) return false;
     i += n;

@@ -1,9 +1,10 @@
 #include "engine/nrbf/writer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <numeric>
-#include <unordered_map>
 
 #include "engine/nrbf/utf8.h"
 
@@ -16,12 +17,29 @@ struct WriteFailure {
 
 constexpr std::uint8_t Code(RecordType t) { return static_cast<std::uint8_t>(t); }
 
+// Where a value is being written; turned into text only for a message.
+struct Place {
+  const Object* object = nullptr;  // none: a library record
+  const std::string* member = nullptr;
+  std::size_t element = SIZE_MAX;
+
+  std::string Text() const {
+    if (!object) return "library";
+    std::string text = "object " + std::to_string(object->id);
+    if (auto* c = object->AsClass()) text += " (class " + c->Name() + ")";
+    if (member) text += ", member '" + *member + "'";
+    if (element != SIZE_MAX) text += ", element " + std::to_string(element);
+    return text;
+  }
+};
+
 class StreamWriter {
  public:
-  explicit StreamWriter(const Graph& graph) : graph_(graph) {}
+  explicit StreamWriter(const Graph& graph) : graph_(graph), ids_(graph.Objects().size(), 0) {}
 
   std::vector<std::uint8_t> Write() {
     const Object* root = graph_.Root();
+    out_.resize(64 + 48 * graph_.Objects().size());
     Byte(Code(RecordType::SerializedStreamHeader));
     Int32(Assign(*root));  // always 1
     Int32(-1);
@@ -34,61 +52,73 @@ class StreamWriter {
       WriteObject(*object);
     }
     Byte(Code(RecordType::MessageEnd));
+    out_.resize(used_);
     return std::move(out_);
   }
 
  private:
   [[noreturn]] void Fail(const std::string& message) const { throw WriteFailure{message}; }
 
-  static std::string Describe(const Object& o) {
-    std::string text = "object " + std::to_string(o.id);
-    if (auto* c = o.AsClass()) text += " (class " + c->Name() + ")";
-    return text;
+  // Room for n more bytes at the end of the output.
+  std::uint8_t* Grow(std::size_t n) {
+    if (used_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), used_ + n + 256));
+    std::uint8_t* at = out_.data() + used_;
+    used_ += n;
+    return at;
   }
-
-  void Byte(std::uint8_t b) { out_.push_back(b); }
+  void Byte(std::uint8_t b) { *Grow(1) = b; }
   void Fixed(std::uint64_t v, int size) {
-    for (int i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint8_t* at = Grow(size);
+    for (int i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+  void Append(std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
   }
   void Int32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
-  void String(std::string_view text, const std::string& where) {
-    if (!IsValidUtf8(text)) Fail(where + ": text is not UTF-8");
-    if (text.size() > INT32_MAX) Fail(where + ": text is too long");
+  void String(std::string_view text, const Place& where) {
+    if (!IsValidUtf8(text)) Fail(where.Text() + ": text is not UTF-8");
+    if (text.size() > INT32_MAX) Fail(where.Text() + ": text is too long");
     std::size_t length = text.size();
     do {
       std::uint8_t b = length & 0x7f;
       length >>= 7;
       Byte(length ? b | 0x80 : b);
     } while (length);
-    out_.insert(out_.end(), text.begin(), text.end());
+    Append(text);
   }
 
-  void Bare(const Primitive& p, const std::string& where) {
+  void Bare(const Primitive& p, const Place& where) {
     auto type = p.Type();
     if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type))) {
-      Fail(where + ": a primitive of type " + std::string(PrimitiveTypeName(type)) +
+      Fail(where.Text() + ": a primitive of type " + std::string(PrimitiveTypeName(type)) +
            " cannot be written");
     }
     if (type == PrimitiveType::Char) {
       const std::string& c = p.TextValue();
-      if (c.empty() || Utf8SequenceAt(c, 0) != c.size()) Fail(where + ": a Char must be one UTF-8 character");
-      out_.insert(out_.end(), c.begin(), c.end());
+      if (c.empty() || Utf8SequenceAt(c, 0) != c.size())
+        Fail(where.Text() + ": a Char must be one UTF-8 character");
+      Append(c);
     } else if (type == PrimitiveType::Decimal) {
       String(p.TextValue(), where);
     } else {
-      if (type == PrimitiveType::Boolean && p.Raw() > 1) Fail(where + ": a Boolean must be 0 or 1");
+      if (type == PrimitiveType::Boolean && p.Raw() > 1)
+        Fail(where.Text() + ": a Boolean must be 0 or 1");
       Fixed(p.Raw(), FixedSize(type));
     }
   }
 
+  std::int32_t& IdOf(const Object& o) {
+    return ids_[static_cast<std::size_t>(&o - graph_.Objects().data())];
+  }
+
   // New id of an object, assigned (and the object queued) the first time.
   std::int32_t Assign(const Object& o) {
-    auto [it, added] = ids_.emplace(o.id, nextId_);
-    if (added) {
-      ++nextId_;
+    std::int32_t& id = IdOf(o);
+    if (id == 0) {
+      id = nextId_++;
       if (!o.AsString()) queue_.push_back(&o);
     }
-    return it->second;
+    return id;
   }
 
   std::int32_t Library(const std::string& name) {
@@ -98,7 +128,7 @@ class StreamWriter {
     libraries_.emplace(name, id);
     Byte(Code(RecordType::BinaryLibrary));
     Int32(id);
-    String(name, "library");
+    String(name, Place{});
     return id;
   }
 
@@ -106,12 +136,13 @@ class StreamWriter {
     if (type.binaryType == BinaryType::Class) Library(type.library);
   }
 
-  void TypeInfo(const MemberType& type, const std::string& where) {
+  void TypeInfo(const MemberType& type, const Place& where) {
     switch (type.binaryType) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
         if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type.primitiveType))) {
-          Fail(where + ": no primitive type " + std::string(PrimitiveTypeName(type.primitiveType)));
+          Fail(where.Text() + ": no primitive type " +
+               std::string(PrimitiveTypeName(type.primitiveType)));
         }
         Byte(static_cast<std::uint8_t>(type.primitiveType));
         break;
@@ -124,10 +155,10 @@ class StreamWriter {
     }
   }
 
-  void WriteValue(const Value& v, const MemberType& type, const std::string& where) {
+  void WriteValue(const Value& v, const MemberType& type, const Place& where) {
     if (type.binaryType == BinaryType::Primitive) {
       if (v.kind != Value::Kind::Primitive || v.primitive.Type() != type.primitiveType) {
-        Fail(where + ": expected a value of type " +
+        Fail(where.Text() + ": expected a value of type " +
              std::string(PrimitiveTypeName(type.primitiveType)));
       }
       Bare(v.primitive, where);
@@ -137,7 +168,7 @@ class StreamWriter {
       case Value::Kind::Null: Byte(Code(RecordType::ObjectNull)); return;
       case Value::Kind::Primitive:
         if (type.binaryType != BinaryType::Object) {
-          Fail(where + ": a primitive value needs a member of type Object");
+          Fail(where.Text() + ": a primitive value needs a member of type Object");
         }
         Byte(Code(RecordType::MemberPrimitiveTyped));
         Byte(static_cast<std::uint8_t>(v.primitive.Type()));
@@ -146,7 +177,7 @@ class StreamWriter {
       case Value::Kind::Object: break;
     }
     const Object& target = *graph_.Find(v.object);
-    const bool firstString = target.AsString() && !ids_.count(target.id);
+    const bool firstString = target.AsString() && IdOf(target) == 0;
     std::int32_t id = Assign(target);
     if (firstString) {
       Byte(Code(RecordType::BinaryObjectString));
@@ -159,20 +190,21 @@ class StreamWriter {
   }
 
   void WriteObject(const Object& o) {
-    const std::int32_t id = ids_.at(o.id);
-    if (auto* c = o.AsClass()) return WriteClass(*c, id, Describe(o));
-    if (auto* a = o.AsArray()) return WriteArray(*a, id, Describe(o));
+    const std::int32_t id = IdOf(o);
+    const Place where{&o};
+    if (auto* c = o.AsClass()) return WriteClass(*c, id, where);
+    if (auto* a = o.AsArray()) return WriteArray(*a, id, where);
     Byte(Code(RecordType::BinaryObjectString));  // the root is a string
     Int32(id);
-    String(o.AsString()->value, Describe(o));
+    String(o.AsString()->value, where);
   }
 
-  void WriteClass(const ClassObject& c, std::int32_t id, const std::string& where) {
-    if (!c.layout) Fail(where + ": a class object without a layout");
+  void WriteClass(const ClassObject& c, std::int32_t id, const Place& where) {
+    if (!c.layout) Fail(where.Text() + ": a class object without a layout");
     const ClassLayout& layout = *c.layout;
     if (layout.memberTypes.size() != layout.memberNames.size() ||
         c.values.size() != layout.memberNames.size()) {
-      Fail(where + ": member names, types and values differ in number");
+      Fail(where.Text() + ": member names, types and values differ in number");
     }
     std::int32_t metadata = 0;
     for (const auto& [known, knownId] : layouts_) {
@@ -201,20 +233,20 @@ class StreamWriter {
       if (!system) Int32(libraries_.at(layout.library));
     }
     for (std::size_t i = 0; i < c.values.size(); ++i) {
-      WriteValue(c.values[i], layout.memberTypes[i], where + ", member '" + layout.memberNames[i] + "'");
+      WriteValue(c.values[i], layout.memberTypes[i], Place{where.object, &layout.memberNames[i]});
     }
   }
 
-  void WriteArray(const ArrayObject& a, std::int32_t id, const std::string& where) {
+  void WriteArray(const ArrayObject& a, std::int32_t id, const Place& where) {
     const bool offsets = a.arrayType >= BinaryArrayType::SingleOffset;
     std::size_t count = 1;
     for (std::int32_t length : a.lengths) {
-      if (length < 0) Fail(where + ": negative array length");
+      if (length < 0) Fail(where.Text() + ": negative array length");
       count *= static_cast<std::size_t>(length);
     }
     if (a.lengths.empty() || count != a.elements.size() ||
         a.lowerBounds.size() != (offsets ? a.lengths.size() : 0)) {
-      Fail(where + ": array lengths, lower bounds and elements do not agree");
+      Fail(where.Text() + ": array lengths, lower bounds and elements do not agree");
     }
     const BinaryType element = a.elementType.binaryType;
     const bool single = a.arrayType == BinaryArrayType::Single && a.lengths.size() == 1;
@@ -245,7 +277,7 @@ class StreamWriter {
         while (i + nulls < a.elements.size() && a.elements[i + nulls].IsNull()) ++nulls;
       }
       if (nulls == 0) {
-        WriteValue(a.elements[i], a.elementType, where + ", element " + std::to_string(i));
+        WriteValue(a.elements[i], a.elementType, Place{where.object, nullptr, i});
         ++i;
         continue;
       }
@@ -263,9 +295,10 @@ class StreamWriter {
   }
 
   const Graph& graph_;
-  std::vector<std::uint8_t> out_;
+  std::vector<std::uint8_t> out_;  // bytes written: the first used_
+  std::size_t used_ = 0;
   std::int32_t nextId_ = 1;
-  std::unordered_map<ObjectId, std::int32_t> ids_;  // graph id -> written id
+  std::vector<std::int32_t> ids_;  // written id by position in the graph; 0: none yet
   std::deque<const Object*> queue_;
   std::map<std::string, std::int32_t> libraries_;
   std::vector<std::pair<const ClassLayout*, std::int32_t>> layouts_;

@@ -4,7 +4,10 @@
 // it is static, carried by a static body of its own object. A shape takes part only
 // while it is enabled and its object is active. Its geometry is fixed when it joins
 // the simulation, in the pose its object has then relative to the body (scale
-// included); changing the geometry through a setter rebuilds it.
+// included); changing the geometry through a setter rebuilds it, and Rebuild() picks
+// up a new pose or parent. A shape that leaves the simulation while touching (disabled,
+// its object deactivated) gives the other side an exit callback; a destroyed one
+// gives none.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -220,7 +220,8 @@ void PhysicsWorld2D::MakePendingJoints() {
 void PhysicsWorld2D::WriteBackPoses() {
   // Only bodies that the step moved: awake and not static. Bodies under a parent go
   // after the roots, shallow before deep, so that each is written once its ancestors
-  // have their new poses; one that did not move follows its parent from then on.
+  // have their new poses; one that the step does not move (static, asleep, kinematic
+  // at rest) follows its parent instead.
   for (auto& owned : links_) {
     BodyLink& link = *owned;
     const b2Body& body = *link.body;
@@ -235,8 +236,12 @@ void PhysicsWorld2D::WriteBackPoses() {
   for (BodyLink* link : nested_) link->depth = DepthOf(link->owner->transform());
   std::stable_sort(nested_.begin(), nested_.end(), [](const BodyLink* a, const BodyLink* b) { return a->depth < b->depth; });
   for (BodyLink* link : nested_) {
+    // A kinematic body without a velocity of its own is carried by its parent.
     const b2Body& body = *link->body;
-    if (body.IsAwake() && body.GetType() != b2_staticBody && body.IsEnabled()) SyncToTransform(*link);
+    bool moves = body.GetType() == b2_dynamicBody ||
+                 (body.GetType() == b2_kinematicBody &&
+                  (body.GetLinearVelocity().LengthSquared() > 0 || body.GetAngularVelocity() != 0));
+    if (moves && body.IsAwake() && body.IsEnabled()) SyncToTransform(*link);
   }
   nested_.clear();
 }

@@ -6,7 +6,9 @@
 
 namespace vornik {
 
-GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation, Transform* parent) {
+namespace {
+
+GameObject* Build(const std::string& templateName, Vec3 position, const float* rotation, Transform* parent) {
   Engine& engine = Engine::Current();
   LoadContext c(engine.content.templates(), "Instantiate(" + templateName + ")", engine.content.root());
   ObjectBuilder builder(c);
@@ -19,14 +21,25 @@ GameObject* Instantiate(const std::string& templateName, Vec3 position, float ro
   }
   if (parent) root->transform().SetParent(parent, false);
   root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
+  if (rotation) root->transform().SetRotation(*rotation);
   engine.world.Adopt(builder.TakeObjects());
   return root;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation, Transform* parent) {
+  return Build(templateName, position, &rotation, parent);
+}
+
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float rotation, Transform* parent) {
   if (!templ) throw ContentError("Instantiate: the template reference is empty");
-  return Instantiate(templ.name(), position, rotation, parent);
+  return Build(templ.name(), position, &rotation, parent);
+}
+
+GameObject* Instantiate(const TemplateRef& templ, Vec3 position) {
+  if (!templ) throw ContentError("Instantiate: the template reference is empty");
+  return Build(templ.name(), position, nullptr, nullptr);
 }
 
 }  // namespace vornik

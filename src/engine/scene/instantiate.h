@@ -11,8 +11,10 @@ namespace vornik {
 /// z), optionally under a parent, and runs its creation hooks (Awake, OnEnable) at once.
 /// Throws ContentError if the template cannot be built (templates are checked when
 /// the content loads, so this means a programming error).
-GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float rotation = 0, Transform* parent = nullptr);
-GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation = 0,
+GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation,
                         Transform* parent = nullptr);
+/// The same, keeping the rotation the template itself has.
+GameObject* Instantiate(const TemplateRef& templ, Vec3 position);
 
 }  // namespace vornik

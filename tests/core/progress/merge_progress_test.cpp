@@ -70,9 +70,8 @@ TEST(MergeProgress, TakesProgressFromSeasonOneOnAndKeepsTheCatalogueDesign) {
       ASSERT_EQ(live.seasons[s].levels.size(), authored.seasons[s].levels.size());
       const bool merged = s >= 1 && s < stored.seasons.size();
       for (std::size_t j = 0; j < live.seasons[s].levels.size(); ++j) {
-        const Level* from = merged && j < stored.seasons[s].levels.size()
-                                ? &stored.seasons[s].levels[j]
-                                : nullptr;
+        const Level* from =
+            merged && j < stored.seasons[s].levels.size() ? &stored.seasons[s].levels[j] : nullptr;
         ExpectLevel(live.seasons[s].levels[j], authored.seasons[s].levels[j], from);
       }
     }

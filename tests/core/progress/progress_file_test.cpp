@@ -22,7 +22,9 @@ GameData EdgeValues() {
   GameData data = test::SampleCatalogue();
   data.coins = 1234.75f;
   data.marshmellows = std::numeric_limits<float>::denorm_min();
-  data.seasons[0].seasonName = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9d\x84 \xf0\x9f\x98\x80";
+  data.seasons[0].seasonName =
+      "Gr\xc3\xbc\xc3\x9f"
+      "e \xe2\x9d\x84 \xf0\x9f\x98\x80";
   data.seasons[1].seasonName = "";
   data.seasons[1].levels[2] = Level{INT32_MIN, true, INT32_MAX, -1, 3};
   data.seasons[2].levels.clear();
@@ -43,14 +45,16 @@ TEST(ProgressFile, WhatIsWrittenReadsBackExactly) {
 }
 
 TEST(ProgressFile, NamesTheClassesWithoutNamespaceInTheChosenLibrary) {
-  Result<std::vector<std::uint8_t>> bytes = WriteGameData(test::SampleCatalogue(), "Designer, Version=2.0");
+  Result<std::vector<std::uint8_t>> bytes =
+      WriteGameData(test::SampleCatalogue(), "Designer, Version=2.0");
   ASSERT_TRUE(bytes);
   Result<Graph> g = ReadGraph(*bytes);
   ASSERT_TRUE(g);
   const ClassObject& root = *g->Root()->AsClass();
   EXPECT_EQ(root.Name(), "GameData");
   EXPECT_EQ(root.layout->library, "Designer, Version=2.0");
-  EXPECT_EQ(root.layout->memberNames, (std::vector<std::string>{"coins", "marshmellows", "seasons"}));
+  EXPECT_EQ(root.layout->memberNames,
+            (std::vector<std::string>{"coins", "marshmellows", "seasons"}));
   EXPECT_EQ(*root.TypeOf("seasons"), MemberType::ClassOf("Season[]", "Designer, Version=2.0"));
 }
 
@@ -142,7 +146,8 @@ TEST(ProgressFile, ShapesOtherThanTheThreeClassesAreDamagedFiles) {
        "expected class GameData to have a member 'coins' of type Single, found type Double"},
       {"missing member",
        [](Graph& g) {
-         EditClass(g, "Level", [](ClassLayout& l, std::vector<Value>&) { l.memberNames[3] = "best"; });
+         EditClass(g, "Level",
+                   [](ClassLayout& l, std::vector<Value>&) { l.memberNames[3] = "best"; });
        },
        "expected class Level to have a member 'score' of type Int32, found no such member"},
       {"isLocked as an integer",
@@ -162,7 +167,8 @@ TEST(ProgressFile, ShapesOtherThanTheThreeClassesAreDamagedFiles) {
        "member 'seasons' of type Season[], found type Object[]"},
       {"null seasons",
        [](Graph& g) {
-         EditClass(g, "GameData", [](ClassLayout&, std::vector<Value>& v) { v[2] = Value::Null(); });
+         EditClass(g, "GameData",
+                   [](ClassLayout&, std::vector<Value>& v) { v[2] = Value::Null(); });
        },
        "expected an array of Season, found null"},
       {"null Level",

@@ -26,8 +26,12 @@ TEST(ProgressJson, WritesTheDocumentedLayoutWithShortFloats) {
 }
 
 TEST(ProgressJson, EveryValueSurvivesTheTextRoundTrip) {
-  const float floats[] = {0.1f, 1234.75f, -0.3333333f, std::numeric_limits<float>::max(),
-                          std::numeric_limits<float>::denorm_min(), -0.0f,
+  const float floats[] = {0.1f,
+                          1234.75f,
+                          -0.3333333f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(),
+                          -0.0f,
                           std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
   GameData data = test::SampleCatalogue();
@@ -49,7 +53,8 @@ TEST(ProgressJson, EveryValueSurvivesTheTextRoundTrip) {
 }
 
 TEST(ProgressJson, ErrorsNameTheJsonPath) {
-  const std::string level = R"({"buildIndex":1,"isLocked":false,"scoreMax":10,"score":0,"starCount":0})";
+  const std::string level =
+      R"({"buildIndex":1,"isLocked":false,"scoreMax":10,"score":0,"starCount":0})";
   auto doc = [&](const std::string& levelText) {
     return R"({"coins":1,"marshmellows":0,"seasons":[{"seasonName":"a","levels":[)" + level + "," +
            levelText + "]}]}";
@@ -67,10 +72,12 @@ TEST(ProgressJson, ErrorsNameTheJsonPath) {
       {"[1]", "JSON root: expected an object, found an array"},
       {R"({"coins":1,"marshmellows":0})", "JSON root: expected the key \"seasons\", found none"},
       {R"({"coins":1,"marshmellows":0,"seasons":[],"gems":4})", "JSON /gems: unknown key"},
-      {R"({"coins":"1","marshmellows":0,"seasons":[]})", "JSON /coins: expected a number, found \"1\""},
+      {R"({"coins":"1","marshmellows":0,"seasons":[]})",
+       "JSON /coins: expected a number, found \"1\""},
       {R"({"coins":1e39,"marshmellows":0,"seasons":[]})",
        "JSON /coins: expected a number within the range of a 32-bit float"},
-      {R"({"coins":1,"marshmellows":0,"seasons":{}})", "JSON /seasons: expected an array, found an object"},
+      {R"({"coins":1,"marshmellows":0,"seasons":{}})",
+       "JSON /seasons: expected an array, found an object"},
       {replaced("\"score\":0", "\"score\":2.5"),
        "JSON /seasons/0/levels/1/score: expected a 32-bit integer, found 2.5"},
       {replaced("\"scoreMax\":10", "\"scoreMax\":2147483648"),

@@ -13,22 +13,32 @@ using ::testing::HasSubstr;
 struct FolderCase {
   const char* name;
   DataFolderDef def;
-  const char* data;    // expected; nullptr: resolving fails
+  const char* data;  // expected; nullptr: resolving fails
   const char* config;
 };
 
 TEST(DataFolder, ResolvesAfterTheXdgRulesOrTheOverride) {
   const FolderCase cases[] = {
-      {"defaults under home", {std::nullopt, "", "", "/home/p"},
-       "/home/p/.local/share/vornik", "/home/p/.config/vornik"},
-      {"xdg folders", {std::nullopt, "/xdg/data", "/xdg/conf", "/home/p"},
-       "/xdg/data/vornik", "/xdg/conf/vornik"},
-      {"relative xdg values are ignored", {std::nullopt, "rel/data", "rel/conf", "/home/p"},
-       "/home/p/.local/share/vornik", "/home/p/.config/vornik"},
-      {"override takes both", {"/tmp/run1", "/xdg/data", "/xdg/conf", "/home/p"},
-       "/tmp/run1", "/tmp/run1"},
-      {"xdg without home", {std::nullopt, "/xdg/data", "/xdg/conf", ""},
-       "/xdg/data/vornik", "/xdg/conf/vornik"},
+      {"defaults under home",
+       {std::nullopt, "", "", "/home/p"},
+       "/home/p/.local/share/vornik",
+       "/home/p/.config/vornik"},
+      {"xdg folders",
+       {std::nullopt, "/xdg/data", "/xdg/conf", "/home/p"},
+       "/xdg/data/vornik",
+       "/xdg/conf/vornik"},
+      {"relative xdg values are ignored",
+       {std::nullopt, "rel/data", "rel/conf", "/home/p"},
+       "/home/p/.local/share/vornik",
+       "/home/p/.config/vornik"},
+      {"override takes both",
+       {"/tmp/run1", "/xdg/data", "/xdg/conf", "/home/p"},
+       "/tmp/run1",
+       "/tmp/run1"},
+      {"xdg without home",
+       {std::nullopt, "/xdg/data", "/xdg/conf", ""},
+       "/xdg/data/vornik",
+       "/xdg/conf/vornik"},
       {"no home, no xdg", {std::nullopt, "", "/xdg/conf", ""}, nullptr, nullptr},
       {"empty override", {std::filesystem::path(), "", "", "/home/p"}, nullptr, nullptr},
   };

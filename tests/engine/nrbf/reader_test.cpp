@@ -74,12 +74,18 @@ TEST(ReadGraph, ReadsEveryRecordKindIntoTheGraph) {
   const ClassObject& sys = *Linked(g, objs.elements[303]).AsClass();
   EXPECT_EQ(sys.Name(), "Sys");
   EXPECT_TRUE(sys.values[0].IsNull());
-  const Primitive expected[] = {
-      Primitive::Boolean(true), Primitive::Byte(0xfe), Primitive::Char("\xe2\x82\xac"),
-      Primitive::Decimal("12.50"), Primitive::Int64(-5), Primitive::SByte(-7),
-      Primitive::Single(1.5f), Primitive::TimeSpan(600000000),
-      Primitive::DateTime(0x8000000000000001ull), Primitive::UInt16(65535),
-      Primitive::UInt32(4000000000u), Primitive::UInt64(~0ull)};
+  const Primitive expected[] = {Primitive::Boolean(true),
+                                Primitive::Byte(0xfe),
+                                Primitive::Char("\xe2\x82\xac"),
+                                Primitive::Decimal("12.50"),
+                                Primitive::Int64(-5),
+                                Primitive::SByte(-7),
+                                Primitive::Single(1.5f),
+                                Primitive::TimeSpan(600000000),
+                                Primitive::DateTime(0x8000000000000001ull),
+                                Primitive::UInt16(65535),
+                                Primitive::UInt32(4000000000u),
+                                Primitive::UInt64(~0ull)};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(objs.elements[304 + i].primitive, expected[i]) << i;
   }
@@ -110,7 +116,8 @@ TEST(ReadGraph, RejectsDamagedStreamsNamingOffsetAndExpectation) {
       {"empty", [](StreamBuilder&) {},
        "offset 0: expected the stream header, found the end of the data"},
       {"no header", [](StreamBuilder& b) { b.Byte(0x01); },
-       "offset 0: expected the stream header (SerializedStreamHeader, 0x00), found ClassWithId (0x01)"},
+       "offset 0: expected the stream header (SerializedStreamHeader, 0x00), found ClassWithId "
+       "(0x01)"},
       {"version", [](StreamBuilder& b) { b.Byte(0).Int32(1).Int32(-1).Int32(2).Int32(0); },
        "offset 9: expected major version 1, found 2"},
       {"unknown record", [](StreamBuilder& b) { b.Header().Byte(0x63); },
@@ -120,7 +127,8 @@ TEST(ReadGraph, RejectsDamagedStreamsNamingOffsetAndExpectation) {
       {"trailing bytes", [](StreamBuilder& b) { b.Header().String(1, "x").End().Byte(0).Byte(0); },
        "offset 25: expected the end of the data after MessageEnd, found 2 more bytes"},
       {"reference at top level", [](StreamBuilder& b) { b.Header().Ref(1); },
-       "offset 17: expected an object record, a library or MessageEnd, found MemberReference (0x09)"},
+       "offset 17: expected an object record, a library or MessageEnd, found MemberReference "
+       "(0x09)"},
       {"duplicate id", [](StreamBuilder& b) { b.Header().String(1, "x").String(1, "y").End(); },
        "offset 24: object id 1 is used twice"},
       {"missing root", [](StreamBuilder& b) { b.Header(5).String(1, "x").End(); },
@@ -128,10 +136,10 @@ TEST(ReadGraph, RejectsDamagedStreamsNamingOffsetAndExpectation) {
       {"dangling reference",
        [](StreamBuilder& b) { OneMember(b.Header(), B::Object).Ref(9).End(); },
        "offset 31: reference to object 9, which is not in the data"},
-      {"self reference",
-       [](StreamBuilder& b) { OneMember(b.Header(), B::Object).Ref(1).End(); },
+      {"self reference", [](StreamBuilder& b) { OneMember(b.Header(), B::Object).Ref(1).End(); },
        "offset 31: reference to object 1 makes a cycle"},
-      {"string beyond the data", [](StreamBuilder& b) { b.Header().Byte(6).Int32(1).Byte(50).Raw("ab"); },
+      {"string beyond the data",
+       [](StreamBuilder& b) { b.Header().Byte(6).Int32(1).Byte(50).Raw("ab"); },
        "offset 22: a string of 50 bytes, but only 2 bytes remain"},
       {"length of 6 bytes",
        [](StreamBuilder& b) { b.Header().Byte(6).Int32(1).Raw("\x80\x80\x80\x80\x80\x01"); },
@@ -160,7 +168,8 @@ TEST(ReadGraph, RejectsDamagedStreamsNamingOffsetAndExpectation) {
        "offset 26: a run of 3 nulls, but 2 array slots remain"},
       {"null run in a class",
        [](StreamBuilder& b) { OneMember(b.Header(), B::Object).Byte(13).Byte(1).End(); },
-       "offset 31: expected a member value (runs of nulls are for arrays), found ObjectNullMultiple256 (0x0d)"},
+       "offset 31: expected a member value (runs of nulls are for arrays), found "
+       "ObjectNullMultiple256 (0x0d)"},
       {"unknown class layout", [](StreamBuilder& b) { b.Header().Byte(1).Int32(2).Int32(7); },
        "offset 22: the class layout of object 7 has not been read before"},
       {"undeclared library",
@@ -171,8 +180,7 @@ TEST(ReadGraph, RejectsDamagedStreamsNamingOffsetAndExpectation) {
       {"boolean 2",
        [](StreamBuilder& b) { OneMember(b.Header(), B::Primitive).Prim(P::Boolean).Byte(2).End(); },
        "offset 32: expected a Boolean value (0 or 1), found 0x02"},
-      {"primitive type 4",
-       [](StreamBuilder& b) { OneMember(b.Header(), B::Primitive).Byte(4); },
+      {"primitive type 4", [](StreamBuilder& b) { OneMember(b.Header(), B::Primitive).Byte(4); },
        "offset 31: expected a primitive type (1 to 16, not 4), found 0x04"},
       {"string as a primitive array type",
        [](StreamBuilder& b) { b.Header().Byte(15).Int32(1).Int32(1).Prim(P::String); },
@@ -184,12 +192,15 @@ TEST(ReadGraph, RejectsDamagedStreamsNamingOffsetAndExpectation) {
        "offset 30: expected a member type (0 to 7), found 0x08"},
       {"typed primitive in a string member",
        [](StreamBuilder& b) { OneMember(b.Header(), B::String).Byte(8).Prim(P::Int32).Int32(0); },
-       "offset 31: expected a record for a member that is not of type Object, found MemberPrimitiveTyped (0x08)"},
+       "offset 31: expected a record for a member that is not of type Object, found "
+       "MemberPrimitiveTyped (0x08)"},
       {"MessageEnd inside a class",
        [](StreamBuilder& b) { OneMember(b.Header(), B::Object).End(); },
        "offset 31: expected a value record, found MessageEnd (0x0b)"},
       {"malformed Char",
-       [](StreamBuilder& b) { OneMember(b.Header(), B::Primitive).Prim(P::Char).Raw("\xe2\x28\xa1"); },
+       [](StreamBuilder& b) {
+         OneMember(b.Header(), B::Primitive).Prim(P::Char).Raw("\xe2\x28\xa1");
+       },
        "offset 32: expected a Char value in UTF-8, found malformed UTF-8"},
       {"array rank 0", [](StreamBuilder& b) { b.Header().Byte(7).Int32(1).Byte(0).Int32(0); },
        "offset 23: expected an array rank of 1 or more, found 0"},
@@ -236,7 +247,8 @@ TEST(ReadGraph, NestingAndChainsAsDeepAsTheDataAllowsNeverExhaustTheStack) {
   StreamBuilder chain;
   chain.Header().Rec(R::SystemClassWithMembersAndTypes).ClassInfo(1, "N", {"next"}).Bin(B::Object);
   chain.Ref(2);
-  for (int i = 2; i <= kDepth; ++i) chain.Rec(R::ClassWithId).Int32(i).Int32(1).Ref(i == kDepth ? 1 : i + 1);
+  for (int i = 2; i <= kDepth; ++i)
+    chain.Rec(R::ClassWithId).Int32(i).Int32(1).Ref(i == kDepth ? 1 : i + 1);
   chain.End();
   Result<Graph> cyclic = ReadGraph(chain.bytes);
   ASSERT_FALSE(cyclic);

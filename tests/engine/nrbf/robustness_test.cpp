@@ -44,7 +44,8 @@ TEST(ReadGraphRobustness, ByteFlipsGiveAnErrorOrASoundGraph) {
     // Large values in every place that a count could start.
     for (std::uint32_t big : {0x7fffffffu, 0x00010000u}) {
       std::vector<std::uint8_t> bytes = full;
-      for (int k = 0; k < 4 && i + k < bytes.size(); ++k) bytes[i + k] = std::uint8_t(big >> (8 * k));
+      for (int k = 0; k < 4 && i + k < bytes.size(); ++k)
+        bytes[i + k] = std::uint8_t(big >> (8 * k));
       ExpectSound(ReadGraph(bytes), "int at " + std::to_string(i));
     }
   }

@@ -39,7 +39,14 @@ inline std::vector<std::uint8_t> RichStream() {
   b.Ref(5);
   b.Rec(R::ArraySingleString).Int32(6).Int32(3).String(7, "a").Null().Ref(7);
   b.Ref(8);
-  b.Rec(R::BinaryArray).Int32(9).Byte(2).Int32(2).Int32(2).Int32(3).Bin(B::Primitive).Prim(P::Int16);
+  b.Rec(R::BinaryArray)
+      .Int32(9)
+      .Byte(2)
+      .Int32(2)
+      .Int32(2)
+      .Int32(3)
+      .Bin(B::Primitive)
+      .Prim(P::Int16);
   for (int v : {1, -2, 3, -4, 5, -6}) b.Fixed(static_cast<std::uint16_t>(v), 2);
   // Objects referenced from Root.
   b.Library(11, "Other");

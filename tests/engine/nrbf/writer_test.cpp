@@ -20,7 +20,9 @@ using R = RecordType;
 
 std::shared_ptr<const ClassLayout> LayoutA() {
   return std::make_shared<const ClassLayout>(ClassLayout{
-      "A", "L", {"n", "s", "next"},
+      "A",
+      "L",
+      {"n", "s", "next"},
       {MemberType::PrimitiveOf(P::Int32), MemberType::StringType(), MemberType::ClassOf("A", "L")},
       true});
 }
@@ -29,19 +31,19 @@ TEST(WriteGraph, WritesTheRuntimeLayoutForClassesStringsAndLibraries) {
   Graph g;
   auto layout = LayoutA();
   ObjectId text = g.Add(StringObject{"x"});
-  ObjectId second = g.Add(ClassObject{
-      layout, {Value::Of(Primitive::Int32(6)), Value::Ref(text), Value::Null()}});
-  g.SetRootId(g.Add(ClassObject{
-      layout, {Value::Of(Primitive::Int32(5)), Value::Ref(text), Value::Ref(second)}}));
+  ObjectId second =
+      g.Add(ClassObject{layout, {Value::Of(Primitive::Int32(6)), Value::Ref(text), Value::Null()}});
+  g.SetRootId(g.Add(
+      ClassObject{layout, {Value::Of(Primitive::Int32(5)), Value::Ref(text), Value::Ref(second)}}));
 
   StreamBuilder expected;
   expected.Header(1).Library(2, "L");  // the root is object 1, the library takes the next id
   expected.Rec(R::ClassWithMembersAndTypes).ClassInfo(1, "A", {"n", "s", "next"});
   expected.Bin(B::Primitive).Bin(B::String).Bin(B::Class).Prim(P::Int32).Str("A").Int32(2);
   expected.Int32(2);
-  expected.Int32(5).String(3, "x").Ref(4);              // string inline, object by reference
-  expected.Rec(R::ClassWithId).Int32(4).Int32(1);       // same layout: metadata of object 1
-  expected.Int32(6).Ref(3).Null();                      // the string again: a reference
+  expected.Int32(5).String(3, "x").Ref(4);         // string inline, object by reference
+  expected.Rec(R::ClassWithId).Int32(4).Int32(1);  // same layout: metadata of object 1
+  expected.Int32(6).Ref(3).Null();                 // the string again: a reference
   expected.End();
 
   Result<std::vector<std::uint8_t>> bytes = WriteGraph(g);
@@ -55,16 +57,26 @@ TEST(WriteGraph, WritesArraysInTheirShortFormsAndNullsAsRuns) {
   objects.push_back(Value::Of(Primitive::Single(0.5f)));
   objects.insert(objects.end(), 300, Value::Null());
   Graph g;
-  ObjectId ints = g.Add(ArrayObject{BinaryArrayType::Single, {2}, {}, MemberType::PrimitiveOf(P::Int16),
-                                    {Value::Of(Primitive::Int16(-1)), Value::Of(Primitive::Int16(2))}});
-  ObjectId objs = g.Add(ArrayObject{BinaryArrayType::Single, {305}, {}, MemberType::ObjectType(), objects});
-  ObjectId grid = g.Add(ArrayObject{BinaryArrayType::RectangularOffset, {1, 2}, {3, 4},
-                                    MemberType::StringType(), {Value::Null(), Value::Null()}});
-  auto layout = std::make_shared<const ClassLayout>(ClassLayout{
-      "S", "", {"ints", "objs", "grid"},
-      {MemberType::PrimitiveArrayOf(P::Int16), MemberType{B::ObjectArray, P::Null, {}, {}},
-       MemberType::ObjectType()},
-      true});
+  ObjectId ints =
+      g.Add(ArrayObject{BinaryArrayType::Single,
+                        {2},
+                        {},
+                        MemberType::PrimitiveOf(P::Int16),
+                        {Value::Of(Primitive::Int16(-1)), Value::Of(Primitive::Int16(2))}});
+  ObjectId objs =
+      g.Add(ArrayObject{BinaryArrayType::Single, {305}, {}, MemberType::ObjectType(), objects});
+  ObjectId grid = g.Add(ArrayObject{BinaryArrayType::RectangularOffset,
+                                    {1, 2},
+                                    {3, 4},
+                                    MemberType::StringType(),
+                                    {Value::Null(), Value::Null()}});
+  auto layout = std::make_shared<const ClassLayout>(
+      ClassLayout{"S",
+                  "",
+                  {"ints", "objs", "grid"},
+                  {MemberType::PrimitiveArrayOf(P::Int16),
+                   MemberType{B::ObjectArray, P::Null, {}, {}}, MemberType::ObjectType()},
+                  true});
   g.SetRootId(g.Add(ClassObject{layout, {Value::Ref(ints), Value::Ref(objs), Value::Ref(grid)}}));
 
   StreamBuilder e;
@@ -108,20 +120,21 @@ struct BadGraph {
 
 TEST(WriteGraph, RefusesGraphsThatCouldNotBeReadBack) {
   auto one = [](MemberType type, Value v) {
-    return ClassObject{std::make_shared<const ClassLayout>(ClassLayout{"C", "", {"m"}, {type}, true}),
-                       {std::move(v)}};
+    return ClassObject{
+        std::make_shared<const ClassLayout>(ClassLayout{"C", "", {"m"}, {type}, true}),
+        {std::move(v)}};
   };
   const BadGraph cases[] = {
       {"no root", [](Graph& g) { g.SetRootId(3); }, "the root object 3 is not in the data"},
       {"missing object",
        [&](Graph& g) { g.SetRootId(g.Add(one(MemberType::ObjectType(), Value::Ref(40)))); },
        "reference to object 40, which is not in the data"},
-      {"cycle",
-       [&](Graph& g) { g.SetRootId(g.Add(one(MemberType::ObjectType(), Value::Ref(1)))); },
+      {"cycle", [&](Graph& g) { g.SetRootId(g.Add(one(MemberType::ObjectType(), Value::Ref(1)))); },
        "makes a cycle"},
       {"wrong primitive type",
        [&](Graph& g) {
-         g.SetRootId(g.Add(one(MemberType::PrimitiveOf(P::Int32), Value::Of(Primitive::Single(1)))));
+         g.SetRootId(
+             g.Add(one(MemberType::PrimitiveOf(P::Int32), Value::Of(Primitive::Single(1)))));
        },
        "object 1 (class C), member 'm': expected a value of type Int32"},
       {"primitive in a string member",
@@ -137,13 +150,14 @@ TEST(WriteGraph, RefusesGraphsThatCouldNotBeReadBack) {
        "text is not UTF-8"},
       {"two chars",
        [&](Graph& g) {
-         g.SetRootId(g.Add(one(MemberType::PrimitiveOf(P::Char), Value::Of(Primitive::Char("ab")))));
+         g.SetRootId(
+             g.Add(one(MemberType::PrimitiveOf(P::Char), Value::Of(Primitive::Char("ab")))));
        },
        "a Char must be one UTF-8 character"},
       {"lengths and elements disagree",
        [](Graph& g) {
-         g.SetRootId(g.Add(ArrayObject{BinaryArrayType::Single, {3}, {}, MemberType::ObjectType(),
-                                       {Value::Null()}}));
+         g.SetRootId(g.Add(ArrayObject{
+             BinaryArrayType::Single, {3}, {}, MemberType::ObjectType(), {Value::Null()}}));
        },
        "array lengths, lower bounds and elements do not agree"},
   };

@@ -2,7 +2,9 @@
 // them, and what an earlier callback of the same step can take away.
 #include <cmath>
 
-#include "physics/physics_fixture.h"
+#include <gmock/gmock.h>
+
+#include "engine/physics/physics_fixture.h"
 
 namespace vornik::testing {
 namespace {
@@ -73,8 +75,15 @@ TEST_F(ContactsTest, BodyCrossingAZoneEntersAndLeavesItWithoutBeingPushed) {
 
   std::vector<std::string> seen;
   for (auto& n : Contacts()) seen.push_back(n.receiver + " " + n.kind + " " + n.other);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Ball trigger-enter Zone", "Zone trigger-enter Ball",
-                                            "Ball trigger-exit Zone", "Zone trigger-exit Ball"}));
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  // Both sides hear of the entry, then both of the exit (which side first is Box2D's
+  // pair order).
+  EXPECT_THAT(std::vector<std::string>(seen.begin(), seen.begin() + 2),
+              ::testing::UnorderedElementsAre("Ball trigger-enter Zone", "Zone trigger-enter Ball"));
+  EXPECT_THAT(std::vector<std::string>(seen.begin() + 2, seen.end()),
+              ::testing::UnorderedElementsAre("Ball trigger-exit Zone", "Zone trigger-exit Ball"));
+  EXPECT_EQ(NotesOf("Zone").front().otherBody, &Body(ball));
+  EXPECT_EQ(NotesOf("Ball").front().otherBody, nullptr);
   // Entered when the ball's edge reached the zone's: x = -0.75 after 2.25 / 5 s.
   EXPECT_NEAR(Contacts().front().time, 0.45, 0.03);
   EXPECT_FLOAT_EQ(Body(ball).velocity().x, 5);
@@ -114,12 +123,16 @@ TEST_F(ContactsTest, IgnoringAPairThatTouchesEndsItsContact) {
   EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02);
 }
 
-/// Destroys its object on the first contact it hears of.
+int& SelfDestructCalls() {
+  static int calls = 0;
+  return calls;
+}
+
+/// Destroys its object on every contact it hears of.
 class SelfDestruct : public Component {
  public:
-  int calls = 0;
   void OnCollisionEnter2D(const Collision2D&) override {
-    ++calls;
+    ++SelfDestructCalls();
     Destroy(&gameObject());
   }
 };
@@ -140,10 +153,11 @@ TEST_F(ContactsTest, ObjectDestroyedByACallbackHearsNoMoreOfTheStep) {
   Listen(engine.world.Find("TileA"));
   Listen(engine.world.Find("TileB"));
   GameObject* box = Box("Box", {0, 2}, {1.5f, 0.5f});
-  auto* destruct = box->AddComponent<SelfDestruct>();
+  SelfDestructCalls() = 0;
+  box->AddComponent<SelfDestruct>();
   Listen(box);  // after SelfDestruct: never hears a thing
   Run(2);
-  EXPECT_EQ(destruct->calls, 0) << "read after free would be caught here by ASan";
+  EXPECT_EQ(SelfDestructCalls(), 1);
   EXPECT_EQ(engine.world.Find("Box"), nullptr);
   EXPECT_TRUE(NotesOf("Box").empty());
   // The tiles still heard of the box (it was alive until the end of the frame).

@@ -36,15 +36,20 @@ TEST_F(PreferenceStoreTest, FirstLaunchHasNoKeysAndReportsNothing) {
 }
 
 TEST_F(PreferenceStoreTest, EveryValueAndKeySurvivesFlushAndLoad) {
-  const std::string keys[] = {"autoAim", "with space", "line\nbreak", "back\\slash", "", "Grüße",
-                              "\\x41", "tab\t"};
-  const float floats[] = {60.0f, 0.1f, -0.0f, 1e-45f, std::numeric_limits<float>::max(),
+  const std::string keys[] = {"autoAim", "with space", "line\nbreak", "back\\slash",
+                              "",        "Grüße",      "\\x41",       "tab\t"};
+  const float floats[] = {60.0f,
+                          0.1f,
+                          -0.0f,
+                          1e-45f,
+                          std::numeric_limits<float>::max(),
                           std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
   auto intFor = [](std::size_t i) { return i % 2 ? INT32_MIN : INT32_MAX - std::int32_t(i); };
   PreferenceStore store(File());
   for (std::size_t i = 0; i < std::size(keys); ++i) store.SetInt(keys[i], intFor(i));
-  for (std::size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+  for (std::size_t i = 0; i < std::size(floats); ++i)
+    store.SetFloat("f" + std::to_string(i), floats[i]);
   store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
   ASSERT_TRUE(store.Flush());
 

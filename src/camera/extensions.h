@@ -1,0 +1,15 @@
+#pragma once
+// Visual bounds: where the camera centre may stand so that the edge of its view just
+// reaches a level's edge marker.
+
+namespace vornik::extensions {
+
+/// The camera-centre x at which the edge of the main camera's view reaches the marker
+/// at `posX`: posX − halfWidth for a marker right of the origin (posX > 0), posX +
+/// halfWidth otherwise, with halfWidth = aspect × orthographic size of the camera tagged
+/// "MainCamera" (half the visible width in world units). The sign of posX picks the
+/// side, not which marker it is: a level keeps its left marker at x ≤ 0 and its right
+/// one at x > 0. Needs a main camera.
+float toVisualBound(float posX);
+
+}  // namespace vornik::extensions

@@ -1,0 +1,58 @@
+#pragma once
+// Runs an animation state machine on its object. Named triggers move it between states
+// ("charge2", "fadeout", "pop1", …): a trigger stays set until a transition of the
+// current state (or from any state) uses it, or until ResetTrigger. The animator
+// advances after the frame's updates and sequences, in game time (or real time with
+// unscaledTime, for menus shown while the game is paused). Disabling it freezes
+// everything where it is, pose included; enabling it carries on.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_library.h"
+#include "engine/core/component.h"
+
+namespace vornik {
+
+class Animator : public Component {
+ public:
+  AnimControllerRef controller;
+  bool unscaledTime = false;
+  float speed = 1;
+
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+  /// Jumps to a state now (restarting it if it is the current one). False for an
+  /// unknown state.
+  bool Play(const std::string& state);
+
+  const std::string& currentStateName() const;
+  bool IsInState(const std::string& state) const { return currentStateName() == state; }
+  /// Seconds into the current state's clip.
+  float stateTime() const { return time_; }
+  /// Every trigger sent, oldest first (the last 64), for tests and tools.
+  const std::vector<std::string>& sentTriggers() const { return sent_; }
+
+  /// Advances by `dt` seconds: transitions, clip time, events, and the pose. Called
+  /// from LateUpdate; public so tests and tools can step an animator directly.
+  void Advance(float dt);
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void Enter(int state);
+  void ApplyPose();
+  void FireEvents(float from, float to);
+  bool TakeTransition(bool clipEnded);
+  GameObject* Target(const std::string& path) const;
+
+  int state_ = -1;
+  float time_ = 0;
+  bool poseDone_ = false;
+  std::set<std::string> triggers_;
+  std::vector<std::string> sent_;
+};
+
+}  // namespace vornik

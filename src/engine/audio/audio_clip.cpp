@@ -1,0 +1,128 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/audio/synth.h"
+#include "engine/core/engine.h"
+#include "engine/render/content_cache.h"
+#include "engine/scene/component_registry.h"
+
+VORNIK_STRUCT(vornik::MusicTrack, VORNIK_FIELD(instrument), VORNIK_FIELD(volume), VORNIK_FIELD(notes));
+VORNIK_STRUCT(vornik::AudioClipDef, VORNIK_FIELD(file), VORNIK_FIELD(synth), VORNIK_FIELD(length), VORNIK_FIELD(volume),
+              VORNIK_FIELD(frequency), VORNIK_FIELD(seed), VORNIK_FIELD(tempo), VORNIK_FIELD(stepsPerBeat),
+              VORNIK_FIELD(tracks));
+
+namespace vornik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Checks a music clip's tracks and works out its length (the longest track).
+void CheckMusic(AudioClipDef& clip, LoadContext& c, const std::string& p) {
+  if (clip.tempo <= 0) c.Error(p + "/tempo", "must be positive");
+  if (clip.stepsPerBeat <= 0) c.Error(p + "/stepsPerBeat", "must be positive");
+  if (clip.tracks.empty()) return c.Error(p + "/tracks", "music needs at least one track");
+  size_t steps = 0;
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    std::istringstream in(clip.tracks[i].notes);
+    std::string token;
+    size_t n = 0;
+    while (in >> token) {
+      ++n;
+      bool ok = token == "-" || token == ".";
+      if (clip.tracks[i].instrument == Instrument::Drums) ok = ok || token == "k" || token == "s" || token == "h";
+      else ok = ok || NoteFrequency(token) > 0;
+      if (!ok) c.Error(p + "/tracks/" + std::to_string(i) + "/notes", "step " + std::to_string(n) + " \"" + token +
+                                                                         "\" is not a note, \"-\" or \".\"");
+    }
+    if (n == 0) c.Error(p + "/tracks/" + std::to_string(i) + "/notes", "a track needs steps");
+    steps = std::max(steps, n);
+  }
+  if (clip.tempo > 0 && clip.stepsPerBeat > 0)
+    clip.length = static_cast<float>(steps) * 60.0f / (clip.tempo * static_cast<float>(clip.stepsPerBeat));
+}
+
+}  // namespace
+
+std::unique_ptr<AudioLibrary> AudioLibrary::Load(const std::string& contentRoot) {
+  auto lib = std::make_unique<AudioLibrary>();
+  fs::path folder = fs::path(contentRoot.empty() ? "." : contentRoot) / "audio";
+  TemplateLibrary noTemplates;
+  LoadContext c(noTemplates, "content/audio", contentRoot);
+  std::vector<fs::path> files;
+  if (fs::is_directory(folder))
+    for (auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    std::string display = ContentDisplayName(contentRoot, f);
+    Json j;
+    try {
+      j = ReadJsonFile(f.string(), display);
+    } catch (const ContentError& e) {
+      c.AddError(e.what());
+      continue;
+    }
+    LoadContext::Scope scope(c, display, nullptr);
+    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object()) {
+      c.Error("", "expected {\"clips\": {\"name\": {…}, …}}");
+      continue;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "clips" && it.key().rfind("//", 0) != 0) c.Error("/" + it.key(), "unknown key");
+    for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
+      std::string p = "/clips/" + it.key();
+      if (lib->clips_.count(it.key())) {
+        c.Error(p, "clip \"" + it.key() + "\" is also defined in " + lib->clips_[it.key()].definedIn);
+        continue;
+      }
+      AudioClipDef clip;
+      clip.name = it.key();
+      clip.definedIn = display;
+      FieldCodec<AudioClipDef>::Read(it.value(), clip, c, p);
+      if (!clip.file.empty() && !fs::is_regular_file(fs::path(contentRoot) / clip.file))
+        c.Error(p + "/file", "no sound file \"" + clip.file + "\" in the content folder");
+      if (clip.file.empty() && clip.synth == SynthKind::Music) CheckMusic(clip, c, p);
+      if (clip.length <= 0) c.Error(p + "/length", "a clip needs a positive length in seconds");
+      lib->clips_[clip.name] = std::move(clip);
+    }
+  }
+  if (!c.errors().empty()) {
+    std::string all;
+    for (auto& e : c.errors()) all += (all.empty() ? "" : "\n") + e;
+    throw ContentError(all);
+  }
+  return lib;
+}
+
+const AudioLibrary& AudioLibrary::For(const std::string& contentRoot) {
+  return CachedLibrary<AudioLibrary>(contentRoot, [](const std::string& root) { return Load(root); });
+}
+
+const AudioClipDef* AudioLibrary::Find(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : &it->second;
+}
+
+const std::string& AudioClipRef::name() const {
+  static const std::string none;
+  return def ? def->name : none;
+}
+
+void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, LoadContext& c, const std::string& p) {
+  out = {};
+  if (j.is_null()) return;
+  if (!j.is_string()) return detail::ExpectKind(false, "an audio clip name", j, c, p);
+  try {
+    out.def = AudioLibrary::For(c.contentRoot()).Find(j.get<std::string>());
+  } catch (const ContentError& e) {
+    c.AddError(e.what());
+    return;
+  }
+  if (!out.def) c.Error(p, "unknown audio clip \"" + j.get<std::string>() + "\"");
+}
+
+}  // namespace vornik

@@ -1,0 +1,48 @@
+#pragma once
+// The engine's index of what can be seen: cameras, sprite renderers, particle systems
+// and UI canvases register here when they wake, so the front-end, the pointer test and
+// Camera::main find them without walking every object. Lists hold weak references:
+// a destroyed component drops out by itself.
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/subsystem.h"
+
+namespace vornik {
+
+class Camera;
+class SpriteRenderer;
+class ParticleSystem;
+class Canvas;
+class Engine;
+
+class RenderRegistry : public Subsystem {
+ public:
+  explicit RenderRegistry(Engine&) {}
+  /// The registry of the running engine.
+  static RenderRegistry& Of(Engine& engine);
+  static RenderRegistry& Current();
+
+  void Add(Camera* c);
+  void Add(SpriteRenderer* s);
+  void Add(ParticleSystem* p);
+  void Add(Canvas* c);
+
+  /// Enabled cameras on active objects, by depth (lowest first), ties in creation order.
+  std::vector<Camera*> Cameras() const;
+  /// Visible renderers (enabled, object active), in registration order.
+  std::vector<SpriteRenderer*> Sprites() const;
+  std::vector<ParticleSystem*> Particles() const;
+  /// Enabled canvases on active objects, by sorting order (drawn first to last).
+  std::vector<Canvas*> Canvases() const;
+
+  void EndOfFrame() override;
+
+ private:
+  std::vector<Ref<Camera>> cameras_;
+  std::vector<Ref<SpriteRenderer>> sprites_;
+  std::vector<Ref<ParticleSystem>> particles_;
+  std::vector<Ref<Canvas>> canvases_;
+};
+
+}  // namespace vornik

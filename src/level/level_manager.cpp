@@ -1,0 +1,157 @@
+#include "level/level_manager.h"
+
+#include "camera/cam_controller.h"
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "core/locale/locale_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_registry.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "level/black_clouds.h"
+#include "level/shot_remaining.h"
+#include "services/ads/ad_manager.h"
+#include "world/structure.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel), VORNIK_FIELD(winAnimator),
+                 VORNIK_FIELD(blackClouds), VORNIK_FIELD(resultText), VORNIK_FIELD(panelHighScoreText),
+                 VORNIK_FIELD(panelScoreText), VORNIK_FIELD(highScoreText), VORNIK_FIELD(scoreText),
+                 VORNIK_FIELD(earnedCoinText), VORNIK_FIELD(coinImg), VORNIK_FIELD(menuButton),
+                 VORNIK_FIELD(reloadButton), VORNIK_FIELD(nextButton), VORNIK_FIELD(playOnPanel),
+                 VORNIK_FIELD(losePanel), VORNIK_FIELD(pauseMenuPanel), VORNIK_FIELD(windButton),
+                 VORNIK_FIELD(gameCam), VORNIK_FIELD(windingSpeed), VORNIK_FIELD(stuffCounterInitial),
+                 VORNIK_FIELD(clearSpeed), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
+                 VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
+                 VORNIK_FIELD(enemies));
+
+namespace {
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+}  // namespace
+
+void LevelManager::SetGameState(GameState state) {
+  if (state == gameState_ && traced_) return;  // only changes are traced
+  gameState_ = state;
+  traced_ = true;
+  engine().trace.Emit("state", {{"state", EnumName(state)}});
+}
+
+void LevelManager::Start() {
+  GameManager* gm = GameManager::Instance();
+  // 1. Advertisement pacing: every level start counts, restarts included.
+  if (gm->AdManager) gm->AdManager->CountLevelStart();
+  gameCam->touchDisabled = true;
+  selectedSeason_ = gm->selectedSeason;
+  selectedLevel_ = gm->selectedLevel;
+  highScore = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
+                  .levels.at(static_cast<size_t>(selectedLevel_))
+                  .score;
+  const LanguageTemplate& texts = *gm->LocaleManager->loadedLanguage;
+  scoreText->text = texts.SCORE_TEXT + std::to_string(score);
+  highScoreText->text = texts.HIGHSCORE_TEXT + std::to_string(highScore);
+  trailClearInterval = WaitForSeconds(clearSpeed);
+  stuffCounter = stuffCounterInitial;
+  engine().AddIdleProbe(*this, [this] { return IsIdle(); });
+  TraceShots();
+  SetGameState(GameState::Setup);
+  StartSequence(EntryScreen());
+}
+
+Sequence LevelManager::EntryScreen() {
+  co_await twoSec;
+  ReturnToPlayer();
+  blackClouds->CloudsIn();
+  gameCam->touchDisabled = false;
+}
+
+void LevelManager::ReturnToPlayer() {
+  SetActive(windButton, false);
+  time().SetTimeScale(1);
+  isWinding = false;
+  StartSequence(ReturnCam());
+}
+
+Sequence LevelManager::ReturnCam() {
+  if (existingSpit) Destroy(existingSpit.Get());
+  ClearTrail();
+  if (gameState_ != GameState::EndScreen) SetGameState(GameState::CamFocus);
+  gameCam->Focus(togglePointLeft.Get());
+  co_await halfSec;
+  Evaluate();
+  if (gameState_ != GameState::EndScreen) SetGameState(GameState::Awaiting);
+}
+
+void LevelManager::Evaluate() {
+  std::erase_if(enemies, [](const Ref<Structure>& e) { return !e; });
+  if (shotsRemaining.empty() && !enemies.empty()) {
+    SetGameState(GameState::EndScreen);
+    LaunchLosePanel();
+  } else if (enemies.empty()) {
+    SetGameState(GameState::EndScreen);
+    StartSequence(PreLaunchScoreRemainings());
+  }
+}
+
+void LevelManager::Update() {
+  if (gameState_ != GameState::StuffHappening) return;
+  if (stuffCounter > 0) {
+    stuffCounter -= time().deltaTime();
+  } else {
+    stuffCounter = stuffCounterInitial;
+    engine().trace.Emit("turn", {{"reason", "settled"}});
+    ReturnToPlayer();
+  }
+}
+
+void LevelManager::ClearTrail() { StartSequence(ClearTrailCO()); }
+
+Sequence LevelManager::ClearTrailCO() {
+  for (size_t i = 0; i < trails.size(); ++i) {  // the count is read anew on each pass
+    co_await trailClearInterval;
+    if (i < trails.size() && trails[i]) Destroy(trails[i].Get());
+  }
+  trails.clear();
+}
+
+void LevelManager::FirstContact() { StartSequence(EnableWinding()); }
+
+Sequence LevelManager::EnableWinding() {
+  co_await oneSec;
+  SetActive(windButton, true);
+}
+
+void LevelManager::WindForward() {
+  SetActive(windButton, false);
+  isWinding = true;
+  time().SetTimeScale(windingSpeed);
+}
+
+void LevelManager::PauseGame() {
+  SetActive(pauseMenuPanel, true);
+  previousState_ = gameState_;
+  SetGameState(GameState::Paused);
+  time().SetTimeScale(0);
+}
+
+void LevelManager::ResumeGame() {
+  SetGameState(previousState_);
+  time().SetTimeScale(1);
+}
+
+bool LevelManager::IsIdle() const {
+  // Nothing more happens without input once the level waits for a touch with nothing
+  // in flight and nothing moving, or once its result sequence is over.
+  if (gameState_ == GameState::EndScreen) return resultFinished_ || (losePanel && losePanel->activeInHierarchy());
+  if (gameState_ != GameState::Awaiting && gameState_ != GameState::Charged) return false;
+  if (existingSpit) return false;
+  for (const auto& o : engine().world.objects()) {
+    if (auto* s = o->GetComponent<Structure>(); s && s->IsMoving()) return false;
+  }
+  return true;
+}
+
+}  // namespace vornik

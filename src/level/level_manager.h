@@ -1,0 +1,128 @@
+#pragma once
+// Runs a level: the entry, the turn cycle (the camera back at the launcher, the wait
+// for the shot, the flight, the world settling), the fast-forward, pause, the trail
+// of the last shot, and the decision after every turn. The score, the shot markers and
+// the end of the level (lose panel, bonus, win panel with its count, stars, coins and
+// the stored result) are in level_results.cpp.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/template_library.h"
+#include "level/game_state.h"
+
+namespace vornik {
+
+class Animator;
+class Text;
+class Button;
+class CamController;
+class BlackClouds;
+class ShotRemaining;
+class Structure;
+
+class LevelManager : public Component {
+ public:
+  // Scene references.
+  Ref<GameObject> rateMePanel;
+  Ref<GameObject> winPanel;
+  Ref<Animator> winAnimator;
+  Ref<BlackClouds> blackClouds;
+  Ref<Text> resultText;
+  Ref<Text> panelHighScoreText;
+  Ref<Text> panelScoreText;
+  Ref<Text> highScoreText;
+  Ref<Text> scoreText;
+  Ref<Text> earnedCoinText;
+  Ref<GameObject> coinImg;
+  Ref<Button> menuButton;
+  Ref<Button> reloadButton;
+  Ref<Button> nextButton;
+  Ref<GameObject> playOnPanel;
+  Ref<GameObject> losePanel;
+  Ref<GameObject> pauseMenuPanel;
+  Ref<GameObject> windButton;
+  Ref<CamController> gameCam;
+
+  // Tuning.
+  float windingSpeed = 3;
+  float stuffCounterInitial = 2;
+  float clearSpeed = 0.05f;
+  Ref<Transform> togglePointLeft;
+  Ref<Transform> togglePointRight;
+  TemplateRef shotsRemScoreParticle;
+
+  // State.
+  bool isWinding = false;
+  float stuffCounter = 0;
+  Ref<GameObject> existingSpit;
+  std::vector<Ref<GameObject>> trails;
+  int highScore = 0;
+  int score = 0;
+  int shotsTaken = 0;
+  std::vector<Ref<ShotRemaining>> shotsRemaining;
+  std::vector<Ref<Structure>> enemies;
+
+  GameState gameState() const { return gameState_; }
+  /// Changes the state; a change is traced as {"event":"state","state":"…"}.
+  void SetGameState(GameState state);
+  int selectedSeason() const { return selectedSeason_; }
+  int selectedLevel() const { return selectedLevel_; }
+
+  // The turn cycle.
+  /// Ends the current turn: hides the fast-forward, time scale back to 1, and the
+  /// camera's return to the launcher, whose first steps run within this call.
+  void ReturnToPlayer();
+  void ClearTrail();
+  /// The shot's first hit: the fast-forward button is offered 1 s later.
+  void FirstContact();
+  void WindForward();
+  void PauseGame();
+  void ResumeGame();
+
+  // Score, markers and results.
+  void UpdateScore(int val);
+  /// Uses up the last shot marker. With none left it only counts the shot.
+  void DecreaseShotsRemaining();
+  void SkipPlayOn();
+
+  void Start() override;
+  void Update() override;
+
+  /// Points the win panel counts up per frame.
+  static constexpr int kCountStep = 250;
+  static constexpr int kBonusPerMarker = 5000;
+  static constexpr int kCoinsPerStar = 100;
+
+ private:
+  Sequence EntryScreen();
+  Sequence ReturnCam();
+  Sequence ClearTrailCO();
+  Sequence EnableWinding();
+  void Evaluate();
+
+  void LaunchLosePanel();
+  void LaunchWinPanel();
+  void SaveLevelResult(int newHighScore, int stars, int newStars);
+  Sequence PreLaunchScoreRemainings();
+  Sequence CountScore(int finalScore, int scoreToCompare, int savedScore, int savedStarCount);
+  Sequence StartPlayOn();
+  void TraceShots();
+  bool IsIdle() const;
+
+  WaitForSeconds quarterSec{0.25f};
+  WaitForSeconds oneSec{1};
+  WaitForSeconds halfSec{0.5f};
+  WaitForSeconds twoSec{2};
+  WaitForSeconds trailClearInterval;
+  int selectedSeason_ = 0;
+  int selectedLevel_ = 0;
+  GameState gameState_ = GameState::Setup;
+  GameState previousState_ = GameState::Setup;
+  SequenceHandle playOn;
+  bool resultFinished_ = false;
+  bool traced_ = false;  // the start state has been traced
+};
+
+}  // namespace vornik

@@ -1,0 +1,164 @@
+// The score, the shot markers and the end of a level: the lose panel, the bonus for
+// markers left over, the win panel's count-up with stars and coins, and the stored
+// best result.
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "core/locale/locale_manager.h"
+#include "core/session_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/scene/instantiate.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "level/level_manager.h"
+#include "level/shot_remaining.h"
+
+namespace vornik {
+
+namespace {
+const LanguageTemplate& Texts() { return *GameManager::Instance()->LocaleManager->loadedLanguage; }
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+}  // namespace
+
+void LevelManager::TraceShots() {
+  engine().trace.Emit("shots", {{"remaining", shotsRemaining.size()}});
+}
+
+void LevelManager::UpdateScore(int val) {
+  score += val;
+  scoreText->text = Texts().SCORE_TEXT + std::to_string(score);
+  engine().trace.Emit("score", {{"score", score}});
+}
+
+void LevelManager::DecreaseShotsRemaining() {
+  // With no marker left (a touch right after the automatic charge took the last one)
+  // there is nothing to fade; the shot still counts.
+  ShotRemaining* marker = nullptr;
+  if (!shotsRemaining.empty()) {
+    marker = shotsRemaining.back().Get();
+    shotsRemaining.pop_back();
+  }
+  ++shotsTaken;
+  if (marker) marker->FadeOut();
+  TraceShots();
+}
+
+void LevelManager::LaunchLosePanel() {
+  if (playOnPanel && playOnPanel->activeSelf()) playOnPanel->SetActive(false);
+  SetActive(losePanel, true);
+  engine().trace.Emit("result", {{"outcome", "lose"}, {"score", score}, {"stars", 0}, {"newRecord", false}, {"coins", 0}});
+}
+
+void LevelManager::SkipPlayOn() {
+  StopSequence(playOn);
+  LaunchLosePanel();
+}
+
+Sequence LevelManager::StartPlayOn() {
+  SetActive(playOnPanel, true);
+  WaitForSeconds fiveSec(5);
+  co_await fiveSec;
+  LaunchLosePanel();
+}
+
+Sequence LevelManager::PreLaunchScoreRemainings() {
+  if (shotsRemaining.empty()) {
+    LaunchWinPanel();
+    co_return;
+  }
+  for (size_t i = 0; i < shotsRemaining.size(); ++i) {
+    if (shotsRemaining[i] && shotsRemScoreParticle)
+      Destroy(Instantiate(shotsRemScoreParticle, shotsRemaining[i]->transform().position()), 1);
+    UpdateScore(kBonusPerMarker);
+    co_await quarterSec;
+  }
+  co_await halfSec;
+  LaunchWinPanel();
+}
+
+void LevelManager::LaunchWinPanel() {
+  GameManager* gm = GameManager::Instance();
+  SetActive(winPanel, true);
+  gm->SessionManager->sessionLevelsCompleted += 1;
+  const Level& level = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
+                           .levels.at(static_cast<size_t>(selectedLevel_));
+  panelHighScoreText->text = Texts().HIGHSCORE_TEXT + std::to_string(highScore);
+  StartSequence(CountScore(score, level.scoreMax, highScore, level.starCount));
+}
+
+Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedScore, int savedStarCount) {
+  const LanguageTemplate& texts = Texts();
+  resultText->text = texts.WINSCREEN_LEVELCLEARED_TEXT;
+  int counted = 0, stars = 0, newStars = 0;
+  bool pop1 = false, pop2 = false, pop3 = false, newRecord = false;
+  const double m = scoreToCompare;
+  while (counted < finalScore) {
+    counted += kCountStep;
+    const double c = counted;
+    if (c >= 0.3 * m && !pop1) {
+      pop1 = true;
+      winAnimator->SetTrigger("pop1");
+      ++stars;
+      resultText->text = texts.WINSCREEN_WARMINGUP_TEXT;
+    } else if (c >= 0.6 * m && !pop2) {
+      pop2 = true;
+      winAnimator->SetTrigger("pop2");
+      ++stars;
+      resultText->text = texts.WINSCREEN_GOODJOB_TEXT;
+    } else if (c >= 0.9 * m && !pop3) {
+      pop3 = true;
+      winAnimator->SetTrigger("pop3");
+      ++stars;
+      resultText->text = texts.WINSCREEN_EXCELLENT_TEXT;
+    } else if (c >= 0.9 * m && shotsTaken == 1) {
+      resultText->text = texts.WINSCREEN_ACE_TEXT;
+    }
+    if (stars - savedStarCount >= 1) {
+      earnedCoinText->SetEnabled(true);
+      SetActive(coinImg, true);
+      newStars = stars - savedStarCount;
+      earnedCoinText->text = "You've earned " + std::to_string(newStars * kCoinsPerStar);
+    }
+    panelScoreText->text = texts.SCORE_TEXT + std::to_string(counted);
+    if (counted > savedScore) {
+      newRecord = true;
+      panelHighScoreText->text = texts.NEWHIGHSCORE_TEXT + std::to_string(counted);
+    }
+    co_await WaitForFrame{};
+  }
+  co_await quarterSec;
+  co_await quarterSec;
+  winAnimator->SetTrigger("resultfadein");
+  co_await halfSec;
+  co_await quarterSec;
+  if (newRecord) SaveLevelResult(counted, stars, newStars);
+  menuButton->interactable = true;
+  reloadButton->interactable = true;
+  GameManager* gm = GameManager::Instance();
+  const Season& season = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_));
+  if (static_cast<size_t>(selectedLevel_ + 1) < season.levels.size()) nextButton->interactable = true;
+  engine().trace.Emit("result", {{"outcome", "win"},
+                                 {"score", counted},
+                                 {"stars", stars},
+                                 {"newRecord", newRecord},
+                                 {"coins", newRecord ? newStars * kCoinsPerStar : 0}});
+  resultFinished_ = true;
+  if (gm->SessionManager->ShouldPopupRateQ()) SetActive(rateMePanel, true);
+}
+
+void LevelManager::SaveLevelResult(int newHighScore, int stars, int newStars) {
+  GameDataManager& data = *GameManager::Instance()->GameDataManager;
+  Season& season = data.liveData.seasons.at(static_cast<size_t>(selectedSeason_));
+  if (static_cast<size_t>(selectedLevel_ + 1) < season.levels.size())
+    season.levels[static_cast<size_t>(selectedLevel_ + 1)].isLocked = false;
+  Level& level = season.levels.at(static_cast<size_t>(selectedLevel_));
+  level.starCount = stars;
+  level.score = newHighScore;
+  data.liveData.coins += static_cast<float>(newStars * kCoinsPerStar);
+  data.SaveFile();
+  data.SavePrefs();
+}
+
+}  // namespace vornik

@@ -1,0 +1,36 @@
+#include "level/spit.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/instantiate.h"
+#include "level/level_manager.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(Spit, VORNIK_FIELD(trailTemplate), VORNIK_FIELD(maxTrailCount), VORNIK_FIELD(trailInterval));
+
+void Spit::Awake() {
+  levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  trailIntervalSecs = WaitForSeconds(trailInterval);
+}
+
+void Spit::Start() { StartSequence(SpawnTrail()); }
+
+Sequence Spit::SpawnTrail() {
+  while (trailCount < maxTrailCount) {
+    co_await trailIntervalSecs;
+    levelManager->trails.emplace_back(Instantiate(trailTemplate, transform().position(), 0));
+    ++trailCount;
+  }
+}
+
+void Spit::OnTriggerEnter2D(Collider2D& other) {
+  const std::string& tag = other.gameObject().tag;
+  if ((tag == "Left Bound" || tag == "Right Bound") && levelManager->gameState() != GameState::StuffHappening) {
+    engine().trace.Emit("turn", {{"reason", "bound"}});
+    levelManager->ReturnToPlayer();
+  }
+}
+
+}  // namespace vornik

@@ -1,0 +1,89 @@
+#include "level/vornik.h"
+
+#include "camera/cam_controller.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/instantiate.h"
+#include "level/level_manager.h"
+#include "math/trigonometry.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(Vornik, VORNIK_FIELD(pivot), VORNIK_FIELD(spawn), VORNIK_FIELD(spitTemplate),
+                 VORNIK_FIELD(followCam), VORNIK_FIELD(levelManager), VORNIK_FIELD(cantSpit),
+                 VORNIK_FIELD(firingSpeed), VORNIK_FIELD(rotationSpeed), VORNIK_FIELD(maxZ), VORNIK_FIELD(minZ),
+                 VORNIK_FIELD(upwards), VORNIK_FIELD(animator));
+
+using ombrix::Trigonometry;
+
+namespace {
+bool IsPlayerTurn(GameState s) { return s == GameState::Awaiting || s == GameState::Charged; }
+}  // namespace
+
+void Vornik::Sweep() {
+  // Both tests use the angle of the start of the frame.
+  if (angle >= maxZ && upwards) upwards = false;
+  else if (angle <= minZ) upwards = true;
+  transform().Rotate((upwards ? 1.0f : -1.0f) * rotationSpeed * time().deltaTime());
+}
+
+void Vornik::Update() {
+  angle = Trigonometry::GetAngle(spawn->position().xy(), pivot->position().xy());
+  direction = Trigonometry::toDirection(angle).Normalized();
+  LevelManager& level = *levelManager;
+  const Input& in = input();
+  if (IsPlayerTurn(level.gameState())) {
+    if (in.GetPointerDown()) {
+      level.SetGameState(GameState::Charged);
+      if (animator) animator->SetTrigger("charge2");
+      level.DecreaseShotsRemaining();
+    } else if (in.GetPointer()) {
+      Sweep();
+    } else if (in.GetPointerUp()) {
+      level.SetGameState(GameState::Aired);
+      Fire();
+      if (animator) animator->SetTrigger("shoot2");
+    }
+  }
+  if (!IsPlayerTurn(level.gameState())) return;
+  if (in.GetPointer() && level.gameState() == GameState::Charged && !cantSpit) {
+    level.SetGameState(GameState::Aired);
+    Fire();
+    if (animator) animator->SetTrigger("shoot2");
+    return;
+  }
+  if (level.gameState() == GameState::Awaiting) {
+    transform().Rotate(kChargeKick);
+    level.DecreaseShotsRemaining();
+    if (animator) animator->SetTrigger("charge2");
+    level.SetGameState(GameState::Charged);
+  }
+  Sweep();
+}
+
+void Vornik::Fire() {
+  engine().trace.Emit("fire");
+  StartSequence(CO_Fire());
+}
+
+Sequence Vornik::CO_Fire() {
+  co_await halfSec;
+  co_await WaitForFixedUpdate{};
+  GameObject* spit = Instantiate(spitTemplate, spawn->position());
+  levelManager->existingSpit = spit;
+  Vec3 at = spit->transform().position();
+  engine().trace.Emit("spawn", {{"x", at.x}, {"y", at.y}});
+  if (auto* body = spit->GetComponent<Rigidbody2D>()) body->AddForce(direction * firingSpeed, ForceMode2D::Force);
+  followCam->Follow(&spit->transform());
+  co_await oneSec;
+  Reset();
+}
+
+void Vornik::Reset() {
+  transform().SetRotation(0);
+  upwards = true;
+}
+
+}  // namespace vornik

@@ -1,0 +1,47 @@
+#pragma once
+// The creature at the launcher's end: its head sweeps the aim between minZ and maxZ,
+// it charges by itself (one shot marker) and spits a projectile on the player's touch,
+// after which the camera follows the projectile.
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "engine/scene/template_library.h"
+
+namespace vornik {
+
+class Animator;
+class CamController;
+class LevelManager;
+
+class Vornik : public Component {
+ public:
+  Vec2 direction;
+  float angle = 0;
+  Ref<Transform> pivot;
+  Ref<Transform> spawn;
+  TemplateRef spitTemplate;
+  Ref<CamController> followCam;
+  Ref<LevelManager> levelManager;
+  bool cantSpit = false;
+  float firingSpeed = 0;
+  float rotationSpeed = 0;
+  float maxZ = 0;
+  float minZ = 0;
+  bool upwards = true;
+  Ref<Animator> animator;
+
+  /// Kick of the automatic charge, degrees about the own depth axis.
+  static constexpr float kChargeKick = -6.5f;
+
+  void Update() override;
+  Sequence CO_Fire();
+
+ private:
+  void Fire();
+  void Reset();
+  void Sweep();
+
+  WaitForSeconds oneSec{1};
+  WaitForSeconds halfSec{0.5f};
+};
+
+}  // namespace vornik

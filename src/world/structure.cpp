@@ -1,0 +1,111 @@
+#include "world/structure.h"
+
+#include <cmath>
+
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/instantiate.h"
+#include "level/level_manager.h"
+#include "world/sfx_manager.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(Structure, VORNIK_FIELD(particle), VORNIK_FIELD(structureType), VORNIK_FIELD(isStatic),
+                 VORNIK_FIELD(maxHp), VORNIK_FIELD(scoreVal), VORNIK_FIELD(scoreParticle),
+                 VORNIK_FIELD(changeSpritebyHealth), VORNIK_FIELD(sprites), VORNIK_FIELD(velocityTolerance));
+
+void Structure::Awake() {
+  levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  sfxManager = FindWithTag("SFXManager")->GetComponent<SFXManager>();
+  spriteRenderer = gameObject().GetComponent<SpriteRenderer>();
+  rb2d = gameObject().GetComponent<Rigidbody2D>();
+  if (isStatic && rb2d) rb2d->SetBodyType(RigidbodyType2D::Static);
+}
+
+void Structure::Start() {
+  StartSequence(RemoveImmunity());
+  StartSequence(VelocityActivityInterval());
+  hp = maxHp;
+}
+
+Sequence Structure::RemoveImmunity() {
+  co_await twoSec;
+  immune = false;
+}
+
+bool Structure::IsMoving() const {
+  if (!rb2d) return false;
+  Vec2 v = rb2d->velocity();
+  return std::fabs(v.x) > velocityTolerance || std::fabs(v.y) > velocityTolerance;
+}
+
+Sequence Structure::VelocityActivityInterval() {
+  while (true) {
+    co_await quarterSec;
+    if (levelManager->gameState() == GameState::StuffHappening && IsMoving())
+      levelManager->stuffCounter = levelManager->stuffCounterInitial;
+  }
+}
+
+bool Structure::SoundsOn() const { return GameManager::Instance()->GameDataManager->muteSound == 0; }
+
+void Structure::OnCollisionEnter2D(const Collision2D& collision) {
+  if (destroyed_) return;
+  const float speed = collision.relativeVelocity.Magnitude();
+  // A shape without a body of its own hits with the piece's own mass.
+  const float mass = collision.rigidbody ? collision.rigidbody->mass() : (rb2d ? rb2d->mass() : 0);
+  if (!immune) {
+    if (levelManager->gameState() == GameState::Aired) {
+      if (SoundsOn()) sfxManager->PlayContactSFX(structureType);
+      levelManager->SetGameState(GameState::StuffHappening);
+      levelManager->FirstContact();
+    }
+    const float damage = speed * mass;
+    hp -= damage;
+    engine().trace.Emit("contact", {{"piece", gameObject().name}, {"material", EnumName(structureType)}, {"damage", damage}});
+  }
+  if (changeSpritebyHealth) DecideSprite();
+  if (hp <= 0) DestroyObj();
+}
+
+void Structure::DecideSprite() {
+  if (!spriteRenderer) return;
+  if (hp <= 0.35f * maxHp) spriteRenderer->sprite = sprites.at(1);
+  else if (hp <= 0.7f * maxHp) spriteRenderer->sprite = sprites.at(0);
+}
+
+void Structure::DestroyObj() {
+  if (destroyed_) return;  // a contact and a bound in the same step break it once
+  destroyed_ = true;
+  const Vec3 at = transform().position();
+  if (structureType == StructureType::Enemies)
+    std::erase_if(levelManager->enemies, [this](const Ref<Structure>& e) { return e.Get() == this || !e; });
+  if (SoundsOn()) sfxManager->PlayDestroySFX(structureType);
+  Destroy(&gameObject());
+  if (particle) Destroy(Instantiate(particle, at, 0), 1);
+  if (structureType == StructureType::Enemies && scoreParticle)
+    Destroy(Instantiate(scoreParticle, Vec3{at.x, 1.25f * at.y, 0}, 0), 1);
+  const bool scores = levelManager->gameState() != GameState::EndScreen;
+  engine().trace.Emit("destroyed", {{"piece", gameObject().name}, {"material", EnumName(structureType)},
+                                    {"score", scores ? scoreVal : 0}});
+  if (scores) levelManager->UpdateScore(scoreVal);
+}
+
+void Structure::OnTriggerEnter2D(Collider2D& other) {
+  if (destroyed_) return;
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "Top Burner" && !hitTopOnce) {
+    if (rb2d) rb2d->SetVelocity(rb2d->velocity() * 0.1f);
+    hitTopOnce = true;
+  } else if (tag == "Left Bound" || tag == "Right Bound") {
+    DestroyObj();
+  }
+}
+
+}  // namespace vornik

@@ -1,0 +1,59 @@
+#pragma once
+// A breakable piece of a level (wood, stone, glass, or an enemy): impacts cost it
+// health by closing speed times the other body's mass, its sprite follows its health,
+// and it breaks with an effect, a sound and score when its health runs out or when it
+// leaves the level sideways. While it moves it holds the turn open.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/sprite_library.h"
+#include "engine/scene/template_library.h"
+#include "world/structure_type.h"
+
+namespace vornik {
+
+class LevelManager;
+class SFXManager;
+class SpriteRenderer;
+class Rigidbody2D;
+
+class Structure : public Component {
+ public:
+  SFXManager* sfxManager = nullptr;
+  LevelManager* levelManager = nullptr;
+  SpriteRenderer* spriteRenderer = nullptr;
+  Rigidbody2D* rb2d = nullptr;
+  bool immune = true;
+  bool hitTopOnce = false;
+  TemplateRef particle;
+  StructureType structureType = StructureType::Wood;
+  bool isStatic = false;
+  float hp = 0;
+  float maxHp = 100;
+  int scoreVal = 0;
+  TemplateRef scoreParticle;
+  bool changeSpritebyHealth = false;
+  std::vector<SpriteRef> sprites = std::vector<SpriteRef>(2);
+  float velocityTolerance = 0.1f;
+
+  void Awake() override;
+  void Start() override;
+  void OnCollisionEnter2D(const Collision2D& collision) override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+
+  /// Moving faster than velocityTolerance on either axis.
+  bool IsMoving() const;
+
+ private:
+  Sequence RemoveImmunity();
+  Sequence VelocityActivityInterval();
+  void DecideSprite();
+  void DestroyObj();
+  bool SoundsOn() const;
+
+  WaitForSeconds quarterSec{0.25f};
+  WaitForSeconds twoSec{2};
+  bool destroyed_ = false;
+};
+
+}  // namespace vornik

@@ -1,0 +1,64 @@
+// Particle effects: bursts, lifetimes, looping, game time, and independence from the
+// game's random numbers.
+#include <gtest/gtest.h>
+
+#include "engine/render/particle_system.h"
+#include "engine/render/presentation_fixture.h"
+
+namespace vornik {
+namespace {
+
+using testing::PresentationFixture;
+
+constexpr const char* kEffect = R"([{"name": "Fx", "transform": {"position": [3, 4]}, "components": [
+  {"type": "ParticleSystem", "burst": 12, "lifetime": [0.5, 0.5], "speed": [1, 2], "gravity": 0,
+   "duration": 0.5, "colors": ["#ff0000", "#00ff00"]}]}])";
+
+TEST(ParticleSystemTest, BurstsLiveTheirLifetimeInGameTime) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene(kEffect), "");
+  auto* ps = f.Get<ParticleSystem>("Fx");
+  f.Frames(1);
+  ASSERT_EQ(ps->particleCount(), 12);
+  for (const Particle& q : ps->particles()) {
+    EXPECT_LE(Vec2::Distance(q.position, {3, 4}), 2.0f / 60 + 1e-4f) << "particles start at the effect";
+    EXPECT_TRUE(q.color == (Color{1, 0, 0, 1}) || q.color == (Color{0, 1, 0, 1}));
+  }
+  f.engine.time.SetTimeScale(0);
+  f.Frames(60);
+  EXPECT_EQ(ps->particleCount(), 12) << "paused: nothing ages";
+  f.engine.time.SetTimeScale(1);
+  f.Frames(31);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST(ParticleSystemTest, LoopingEmitsEveryCycleAndStopLetsParticlesFinish) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene(kEffect), "");
+  auto* ps = f.Get<ParticleSystem>("Fx");
+  ps->looping = true;
+  ps->lifetime = {2, 2};
+  f.Frames(1);
+  f.Frames(30);  // one cycle of 0.5 s later
+  EXPECT_EQ(ps->particleCount(), 24);
+  ps->Stop();
+  f.Frames(60);
+  EXPECT_EQ(ps->particleCount(), 24) << "stopping keeps what flies";
+  f.Frames(70);
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(ParticleSystemTest, EffectsLeaveTheGameRandomSequenceAlone) {
+  auto drawsAfter = [](const char* scene) {
+    PresentationFixture f;
+    EXPECT_EQ(f.LoadScene(scene), "");
+    f.engine.random.Seed(7);
+    f.Frames(5);
+    return f.engine.random.Range(0, 1000000);
+  };
+  EXPECT_EQ(drawsAfter(kEffect), drawsAfter("[]"));
+}
+
+}  // namespace
+}  // namespace vornik

@@ -1,0 +1,132 @@
+// A level from its entry through turns to a win or a loss, played headless.
+#include <gtest/gtest.h>
+
+#include "core/game_data_manager.h"
+#include "engine/physics/rigidbody2d.h"
+#include "level/vornik.h"
+#include "support/level_fixture.h"
+#include "world/structure.h"
+
+namespace vornik {
+namespace {
+
+using testing::LevelSpec;
+using testing::Piece;
+using Strings = std::vector<std::string>;
+
+class LevelFlowTest : public ::testing::Test, protected testing::LevelFixture {};
+
+TEST_F(LevelFlowTest, EntryTimingsAndTheAutomaticCharge) {
+  LevelSpec spec;
+  spec.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(spec);
+  LevelManager& level = Enter();
+  engine->RunFrame(1.0 / 60);  // the level starts in its first frame
+  long long start = FrameOf("state", "state", "\"Setup\"");
+  EXPECT_EQ(start, engine->time.frameCount());
+  EXPECT_EQ(Shots(), 3);
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  EXPECT_EQ(States(), (Strings{"Setup", "CamFocus", "Awaiting", "Charged"}));
+  // Setup → 2 s → CamFocus → 0.5 s → Awaiting; the first Awaiting frame charges.
+  EXPECT_EQ(FrameOf("state", "state", "\"CamFocus\"") - start, 120);
+  EXPECT_EQ(FrameOf("state", "state", "\"Awaiting\"") - start, 150);
+  EXPECT_EQ(FrameOf("state", "state", "\"Charged\"") - start, 151);
+  EXPECT_EQ(Shots(), 2) << "the automatic charge uses one marker";
+
+  Down();  // a touch while charged fires at once and uses another marker
+  engine->RunFrame(1.0 / 60);
+  Up();
+  EXPECT_EQ(level.gameState(), GameState::Aired);
+  EXPECT_EQ(Shots(), 1);
+  long long fired = FrameOf("fire");
+  ASSERT_TRUE(RunUntil([&] { return FrameOf("spawn") >= 0; }, 120));
+  // 0.5 s of game time, then the next physics step.
+  EXPECT_EQ(FrameOf("spawn") - fired, 31);
+  EXPECT_TRUE(level.existingSpit);
+}
+
+TEST_F(LevelFlowTest, ATouchOnTheFirstAwaitingFrameChargesAndFiresOnce) {
+  LevelSpec spec;
+  spec.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(spec);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::CamFocus; }));
+  RunUntil([&] { return engine->time.frameCount() == FrameOf("state", "state", "\"CamFocus\"") + 29; });
+  Down();  // polled in the frame that enters Awaiting
+  engine->RunFrame(1.0 / 60);
+  engine->RunFrame(1.0 / 60);
+  Up();
+  engine->RunFrame(1.0 / 60);
+  EXPECT_EQ(level.gameState(), GameState::Aired);
+  EXPECT_EQ(Shots(), 2) << "one marker, no automatic charge";
+}
+
+TEST_F(LevelFlowTest, AShotOutThroughTheRightBoundEndsTheTurnAtOnce) {
+  LevelSpec spec;
+  spec.pieces = {{"Enemy", "Enemies", 4, 30, 100}};  // high above the ground, out of the way
+  spec.pieces[0].isStatic = true;
+  spec.firingSpeed = 2500;
+  Build(spec);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  Up();
+  ASSERT_TRUE(RunUntil([&] { return FrameOf("turn") >= 0; }, 600));
+  EXPECT_EQ(events[0]["event"], "scene");
+  auto turns = EventsNamed("turn");
+  EXPECT_EQ(turns[0]["reason"], "bound");
+  Strings states = States();
+  ASSERT_GE(states.size(), 5u);
+  EXPECT_EQ(states[4], "Aired");
+  EXPECT_EQ(states[5], "CamFocus") << "straight from Aired";
+  RunUntil([&] { return level.gameState() == GameState::Awaiting; }, 60);
+  EXPECT_FALSE(level.existingSpit) << "the projectile is destroyed";
+}
+
+TEST_F(LevelFlowTest, AHitStartsTheSettleCountdownAndALossFollows) {
+  LevelSpec spec;
+  spec.markers = 2;  // automatic charge + the shot: none left after the turn
+  spec.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
+  Build(spec);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  Up();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::StuffHappening; }, 600));
+  EXPECT_GE(FrameOf("contact", "piece", "\"Wall\""), 0);
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::EndScreen; }, 60 * 30));
+  EXPECT_EQ(EventsNamed("turn")[0]["reason"], "settled");
+  auto results = EventsNamed("result");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]["outcome"], "lose");
+  EXPECT_TRUE(engine->world.Find("UI/Lose") != nullptr);
+}
+
+TEST_F(LevelFlowTest, AWinOnTheLastEnemyWithNoMarkerLeftIsAWinAndIsStored) {
+  LevelSpec spec;
+  spec.markers = 2;
+  spec.scoreMax = 1000;
+  spec.pieces = {{"Enemy", "Enemies", 0, 1.0f, 1, 800, 1, false, 1.5f}};
+  Build(spec);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  // Aim straight at the enemy: stop the sweep at the rest angle.
+  FindWithTag("LevelManager");
+  Down();
+  engine->RunFrame(1.0 / 60);
+  Up();
+  ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 40));
+  auto result = EventsNamed("result")[0];
+  EXPECT_EQ(result["outcome"], "win") << result.dump();
+  EXPECT_TRUE(level.shotsRemaining.empty());
+  EXPECT_EQ(result["newRecord"], true);
+  const Level& stored = GameManager::Instance()->GameDataManager->liveData.seasons[0].levels[0];
+  EXPECT_EQ(stored.score, result["score"].get<int>());
+  EXPECT_FALSE(GameManager::Instance()->GameDataManager->liveData.seasons[0].levels[1].isLocked);
+  EXPECT_EQ(EventsNamed("save").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vornik

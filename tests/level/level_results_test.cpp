@@ -1,0 +1,115 @@
+// The end of a level: the count-up with stars, coins and the stored best result.
+#include <gtest/gtest.h>
+
+#include "core/game_data_manager.h"
+#include "core/locale/locale_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "support/level_fixture.h"
+
+namespace vornik {
+namespace {
+
+using testing::LevelSpec;
+
+struct CountCase {
+  const char* name;
+  int finalScore;
+  int scoreMax;
+  int savedScore;
+  int savedStars;
+  int markers;  // left over at the win, 5000 points each
+  int shownScore;
+  int stars;
+  bool newRecord;
+  int coins;
+  std::vector<std::string> pops;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class CountScoreTest : public ::testing::TestWithParam<CountCase>, protected testing::LevelFixture {};
+
+TEST_P(CountScoreTest, CountsStarsCoinsAndStoresOnlyANewRecord) {
+  const CountCase& c = GetParam();
+  LevelSpec spec;
+  spec.markers = c.markers;
+  spec.scoreMax = c.scoreMax;
+  Build(spec);  // no enemies: the level is won when its entry ends
+  Launch();
+  GameDataManager& data = *GameManager::Instance()->GameDataManager;
+  data.liveData.seasons[0].levels[0].score = c.savedScore;
+  data.liveData.seasons[0].levels[0].starCount = c.savedStars;
+  engine->scenes.LoadSceneNow(1);
+  LevelManager& level = *FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  level.UpdateScore(c.finalScore);
+  // The markers are not charged: the win comes at the end of the entry, before Awaiting.
+  ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 60));
+  auto result = EventsNamed("result")[0];
+  EXPECT_EQ(result["outcome"], "win");
+  EXPECT_EQ(result["score"], c.shownScore);
+  EXPECT_EQ(result["stars"], c.stars);
+  EXPECT_EQ(result["newRecord"], c.newRecord);
+  EXPECT_EQ(result["coins"], c.coins);
+
+  auto* winAnimator = engine->world.Find("UI/Win")->GetComponent<Animator>();
+  std::vector<std::string> pops;
+  for (auto& t : winAnimator->sentTriggers())
+    if (t.rfind("pop", 0) == 0) pops.push_back(t);
+  EXPECT_EQ(pops, c.pops);
+  EXPECT_EQ(winAnimator->sentTriggers().back(), "resultfadein");
+
+  const LanguageTemplate& texts = *GameManager::Instance()->LocaleManager->loadedLanguage;
+  auto text = [&](const char* path) { return engine->world.Find(path)->GetComponent<Text>()->text; };
+  EXPECT_EQ(text("UI/Win/Score"), texts.SCORE_TEXT + std::to_string(c.shownScore));
+  if (c.newRecord) EXPECT_EQ(text("UI/Win/High"), texts.NEWHIGHSCORE_TEXT + std::to_string(c.shownScore));
+  else EXPECT_EQ(text("UI/Win/High"), texts.HIGHSCORE_TEXT + std::to_string(c.savedScore));
+  bool coinLine = c.stars > c.savedStars;
+  EXPECT_EQ(engine->world.Find("UI/Win/Coins")->GetComponent<Text>()->enabled(), coinLine);
+  if (coinLine) EXPECT_EQ(text("UI/Win/Coins"), "You've earned " + std::to_string((c.stars - c.savedStars) * 100));
+
+  const Level& stored = data.liveData.seasons[0].levels[0];
+  EXPECT_EQ(stored.score, c.newRecord ? c.shownScore : c.savedScore);
+  EXPECT_FLOAT_EQ(data.liveData.coins, static_cast<float>(c.coins));
+  EXPECT_EQ(data.liveData.seasons[0].levels[1].isLocked, !c.newRecord) << "the next level unlocks with a record";
+  EXPECT_EQ(EventsNamed("save").size(), c.newRecord ? 1u : 0u);
+  EXPECT_TRUE(engine->world.Find("UI/Win/Menu")->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(engine->world.Find("UI/Win/Next")->GetComponent<Button>()->interactable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountScoreTest,
+    ::testing::Values(
+        CountCase{"TwoStarsAtEleventHundredOfTwoThousand", 1100, 2000, 0, 0, 0, 1250, 2, true, 200, {"pop1", "pop2"}},
+        CountCase{"OnePassGivesOneStarOnly", 250, 100, 0, 0, 0, 250, 1, true, 100, {"pop1"}},
+        CountCase{"ReferenceZeroGivesAStarPerPass", 600, 0, 0, 0, 0, 750, 3, true, 300, {"pop1", "pop2", "pop3"}},
+        CountCase{"NoRecordStoresNothing", 900, 1000, 5000, 0, 0, 1000, 3, false, 0, {"pop1", "pop2", "pop3"}},
+        CountCase{"RecordWithoutNewStarsAddsNoCoins", 900, 1000, 500, 3, 0, 1000, 3, true, 0, {"pop1", "pop2", "pop3"}},
+        CountCase{"ThreeMarkersLeftAddFifteenThousand", 0, 30000, 0, 0, 3, 15000, 1, true, 100, {"pop1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountScoreTest, TheLastLevelOfASeasonKeepsNextDisabled) {
+  LevelSpec spec;
+  spec.markers = 0;
+  spec.levelsInSeason = 1;
+  Build(spec);
+  Enter().UpdateScore(1000);
+  ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 30));
+  EXPECT_FALSE(engine->world.Find("UI/Win/Next")->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(engine->world.Find("UI/Win/Reload")->GetComponent<Button>()->interactable);
+}
+
+TEST_F(CountScoreTest, ALevelWithEnemiesButNoMarkersIsLostAtTheEndOfItsEntry) {
+  LevelSpec spec;
+  spec.markers = 0;
+  spec.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(spec);
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 5));
+  EXPECT_EQ(EventsNamed("result")[0]["outcome"], "lose");
+  EXPECT_EQ(engine->time.frameCount(), 151) << "decided 0.5 s after the entry";
+}
+
+}  // namespace
+}  // namespace vornik
