@@ -16,8 +16,10 @@ namespace vornik::testing {
 class GameFixture {
  public:
   GameFixture() {
-    std::filesystem::copy(std::filesystem::path(VORNIK_SOURCE_CONTENT) / "lang", content.path() / "lang",
-                          std::filesystem::copy_options::recursive);
+    // The shipped language tables; the rest comes from each test.
+    for (const char* folder : {"lang"})
+      std::filesystem::copy(std::filesystem::path(VORNIK_SOURCE_CONTENT) / folder, content.path() / folder,
+                            std::filesystem::copy_options::recursive);
   }
   /// The first scene with a GameManager object whose components get `extra` fields.
   static std::string ManagerScene(const std::string& gameDataFields = R"("saveFileName": "save.dat")",

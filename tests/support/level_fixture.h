@@ -74,7 +74,10 @@ inline std::string LevelSceneJson(const LevelSpec& spec) {
       "togglePointLeft": {"ref": "ToggleLeft"}, "togglePointRight": {"ref": "ToggleRight"},
       "shotsRemaining": [)" + markerRefs + R"(], "enemies": [)" + enemyRefs + R"(]}]},
     {"name": "Sfx", "tag": "SFXManager", "components": [{"type": "AudioSource"}, {"type": "AudioSource"}, {"type": "AudioSource"},
-      {"type": "SFXManager", "sources": [{"ref": "Sfx"}, {"ref": "Sfx"}, {"ref": "Sfx"}]}]},
+      {"type": "SFXManager", "sources": [{"ref": "Sfx"}, {"ref": "Sfx"}, {"ref": "Sfx"}],
+       "woodContact": "wood_contact", "woodDestroy": "wood_destroy", "stoneContact": "stone_contact",
+       "stoneDestroy": "stone_destroy", "glassDestroy": "glass_destroy", "tntExplode": "tnt_explode",
+       "en1": "enemy_1", "en2": "enemy_2"}]},
     {"name": "UI", "children": [
       {"name": "Score", "components": [{"type": "Text"}]}, {"name": "High", "components": [{"type": "Text"}]},
       {"name": "Win", "active": false, "components": [{"type": "Animator"}], "children": [
@@ -123,6 +126,11 @@ class LevelFixture : public GameFixture {
   void Build(const LevelSpec& spec) {
     content.AddTemplate("TestSpit", kTestSpit);
     content.AddTemplate("TestTrail", R"({"components": []})");
+    std::string clips;
+    for (const char* name : {"wood_contact", "wood_destroy", "stone_contact", "stone_destroy", "glass_destroy",
+                             "tnt_explode", "enemy_1", "enemy_2"})
+      clips += std::string(clips.empty() ? "" : ", ") + "\"" + name + "\": {\"synth\": \"Knock\", \"length\": 0.1}";
+    content.Write("audio/test_sfx.json", "{\"clips\": {" + clips + "}}");
     std::string levels;
     for (int i = 0; i < spec.levelsInSeason; ++i)
       levels += std::string(i ? ", " : "") + R"({"buildIndex": 1, "isLocked": )" + (i ? "true" : "false") +
