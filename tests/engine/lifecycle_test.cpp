@@ -31,7 +31,7 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartPrecedesTheFirstUpdate) {
   Make("a");
   EXPECT_EQ(Journal(), (Strings{"r.Awake", "r.OnEnable"}));  // at once, label set after
   Journal().clear();
-  engine.time.SetFixedDeltaTime(static_cast<float>(kFrame));
+  engine.time.SetFixedDeltaTime(kFrame);
   engine.RunFrame(kFrame);
   EXPECT_EQ(Journal(), (Strings{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
   Journal().clear();

@@ -84,8 +84,9 @@ TEST_F(ContactsTest, BodyCrossingAZoneEntersAndLeavesItWithoutBeingPushed) {
               ::testing::UnorderedElementsAre("Ball trigger-exit Zone", "Zone trigger-exit Ball"));
   EXPECT_EQ(NotesOf("Zone").front().otherBody, &Body(ball));
   EXPECT_EQ(NotesOf("Ball").front().otherBody, nullptr);
-  // Entered when the ball's edge reached the zone's: x = -0.75 after 2.25 / 5 s.
-  EXPECT_NEAR(Contacts().front().time, 0.45, 0.03);
+  // The edges meet after 2.25 / 5 = 0.45 s; Box2D reports the overlap in the step after
+  // the one that made it, so the entry comes between 0.45 s and two steps later.
+  EXPECT_NEAR(Contacts().front().time, 0.47, 0.025);
   EXPECT_FLOAT_EQ(Body(ball).velocity().x, 5);
   EXPECT_GT(ball->transform().position().x, 0.75f);
 }

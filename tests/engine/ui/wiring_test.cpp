@@ -86,14 +86,16 @@ TEST(HandlerWiringTest, WiringThatCannotWorkIsALoadError) {
 TEST(HandlerWiringTest, AnInstanceMayRewireItsTemplatesButton) {
   PresentationFixture f;
   f.content.AddTemplate("CloseButton", R"({"components": [{"type": "Toggle", "onValueChanged": [
-      {"target": {"ref": "Logic"}, "component": "UiTestReceiver", "handler": "Flip", "arg": "self"},
-      {"target": {"ref": "Logic"}, "component": "UiTestReceiver", "handler": "Ping"}]}]})");
+      {"target": {"ref": "Inner"}, "component": "UiTestReceiver", "handler": "Flip", "arg": "self"},
+      {"target": {"ref": "Inner"}, "component": "UiTestReceiver", "handler": "Ping"}]}],
+      "children": [{"name": "Inner", "components": [{"type": "UiTestReceiver"}]}]})");
   ASSERT_EQ(f.LoadScene(R"([{"name": "Logic", "components": [{"type": "UiTestReceiver"}]},
       {"template": "CloseButton", "name": "T", "components": [{"type": "Toggle", "onValueChanged":
         {"target": {"ref": "Logic"}, "component": "UiTestReceiver", "handler": "Ping"}}]}])"),
             "");
   f.Get<Toggle>("T")->SetIsOn(true);
   EXPECT_EQ(f.Get<UiTestReceiver>("Logic")->calls, (std::vector<std::string>{"Ping"}));
+  EXPECT_TRUE(f.Get<UiTestReceiver>("T/Inner")->calls.empty());
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include "platform/sdl/frame_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/alpha_group.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
+
+namespace vornik {
+
+struct FramePresenter::Item {
+  int order;
+  float z;
+  int seq;
+  const SpriteRenderer* sprite;
+  const ParticleSystem* particles;
+};
+
+namespace {
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+FramePresenter::FramePresenter(SDL_Renderer* renderer, Engine& engine)
+    : renderer_(renderer), engine_(engine), sprites_(renderer), text_(renderer) {}
+
+std::string FramePresenter::Prepare() {
+  std::string problems;
+  try {
+    problems += sprites_.Prepare(SpriteLibrary::For(engine_.content.root()), engine_.content.root());
+  } catch (const ContentError& e) {
+    problems += std::string(e.what()) + "\n";
+  }
+  problems += text_.LoadFonts(engine_.content.root());
+  return problems;
+}
+
+void FramePresenter::Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, float angle, SDL_FPoint centre,
+                          SDL_RendererFlip flip, Color tint) {
+  if (!tex || tint.a <= 0.002f) return;
+  SDL_SetTextureColorMod(tex, static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
+                         static_cast<Uint8>(Clamp01(tint.b) * 255));
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(Clamp01(tint.a) * 255));
+  if (std::fabs(angle) < 0.01f && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &dst);
+  else SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, &centre, flip);
+  ++drawn_;
+}
+
+void FramePresenter::Draw(const SDL_Rect& view) {
+  drawn_ = 0;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &view);
+  RenderRegistry& reg = RenderRegistry::Of(engine_);
+  for (Camera* cam : reg.Cameras()) DrawCamera(*cam, view);
+  for (Canvas* canvas : reg.Canvases()) DrawCanvas(*canvas, view);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.EndFrame();
+}
+
+void FramePresenter::DrawCamera(const Camera& cam, const SDL_Rect& view) {
+  if (cam.clearToColor) {
+    const Color& c = cam.backgroundColor;
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                           static_cast<Uint8>(c.b * 255), 255);
+    SDL_RenderFillRect(renderer_, &view);
+  }
+  RenderRegistry& reg = RenderRegistry::Of(engine_);
+  items_.clear();
+  int seq = 0;
+  for (SpriteRenderer* s : reg.Sprites())
+    if (s->sprite && cam.ShowsLayer(s->layer))
+      items_.push_back({s->sortingOrder, s->transform().position().z, seq++, s, nullptr});
+  for (ParticleSystem* p : reg.Particles())
+    if (p->particleCount() > 0 && cam.ShowsLayer(p->layer))
+      items_.push_back({p->sortingOrder, p->transform().position().z, seq++, nullptr, p});
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.seq < b.seq;
+  });
+
+  const float ortho = std::max(cam.orthographicSize, 1e-4f);
+  const float k = static_cast<float>(view.h) / (2 * ortho);  // pixels per world unit
+  const Vec3 cp = cam.transform().position();
+  const float camRot = cam.transform().rotation();
+  const float cr = -camRot * kDeg2Rad, cs = std::cos(cr), sn = std::sin(cr);
+  const float cx = static_cast<float>(view.x) + static_cast<float>(view.w) / 2;
+  const float cy = static_cast<float>(view.y) + static_cast<float>(view.h) / 2;
+  const float halfDiag = std::sqrt(static_cast<float>(view.w * view.w + view.h * view.h)) / 2;
+  auto toScreen = [&](Vec2 w) {
+    Vec2 d{w.x - cp.x, w.y - cp.y};
+    return SDL_FPoint{cx + (d.x * cs - d.y * sn) * k, cy - (d.x * sn + d.y * cs) * k};
+  };
+  auto visible = [&](SDL_FPoint p, float radius) {
+    return std::hypot(p.x - cx, p.y - cy) <= halfDiag + radius;
+  };
+
+  for (const Item& it : items_) {
+    if (const SpriteRenderer* s = it.sprite) {
+      const SpriteDef& def = *s->sprite.def;
+      SDL_Texture* tex = sprites_.Of(&def);
+      if (!tex) continue;
+      const Transform& t = s->transform();
+      Vec3 sc = t.lossyScale();
+      float w = def.size.x * std::fabs(sc.x) * k, h = def.size.y * std::fabs(sc.y) * k;
+      SDL_FPoint p = toScreen(t.position().xy());
+      if (!visible(p, w + h)) continue;
+      bool fx = s->flipX != (sc.x < 0), fy = s->flipY != (sc.y < 0);
+      float px = fx ? 1 - def.pivot.x : def.pivot.x, py = fy ? 1 - def.pivot.y : def.pivot.y;
+      SDL_FRect dst{p.x - px * w, p.y - (1 - py) * h, w, h};
+      SDL_FPoint centre{px * w, (1 - py) * h};
+      int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+      Color tint = s->color;
+      tint.a *= AlphaGroup::EffectiveAlpha(s->gameObject());
+      Blit(tex, nullptr, dst, -(t.rotation() - camRot), centre, static_cast<SDL_RendererFlip>(flip), tint);
+      continue;
+    }
+    const ParticleSystem& ps = *it.particles;
+    SDL_Texture* tex = ps.sprite ? sprites_.Of(ps.sprite.def) : sprites_.Dot();
+    float aspect = ps.sprite ? ps.sprite.def->size.x / ps.sprite.def->size.y : 1;
+    float groupAlpha = AlphaGroup::EffectiveAlpha(ps.gameObject());
+    for (const Particle& q : ps.particles()) {
+      SDL_FPoint p = toScreen(q.position);
+      float size = ps.SizeOf(q) * k;
+      if (!visible(p, size * 4)) continue;
+      Color tint = q.color;
+      tint.a = ps.AlphaOf(q) * groupAlpha;
+      if (!ps.text.empty()) {
+        int px = std::clamp(static_cast<int>(std::lround(size / 2)) * 2, 8, 160);
+        int outline = ps.textOutline.a > 0 ? std::max(1, px / 12) : 0;
+        const TextTexture* tt = text_.Render("default", ps.text, px, 0, outline, 1);
+        if (!tt) continue;
+        float s = size / static_cast<float>(px);
+        float w = static_cast<float>(tt->width) * s, h = static_cast<float>(tt->height) * s;
+        if (tt->outline) {
+          float o = static_cast<float>(tt->outlinePx) * s;
+          Color oc = ps.textOutline;
+          oc.a *= tint.a;
+          Blit(tt->outline, nullptr, {p.x - w / 2 - o, p.y - h / 2 - o, w + 2 * o, h + 2 * o}, 0, {}, SDL_FLIP_NONE, oc);
+        }
+        Blit(tt->fill, nullptr, {p.x - w / 2, p.y - h / 2, w, h}, 0, {}, SDL_FLIP_NONE, tint);
+        continue;
+      }
+      float w = size * aspect, h = size;
+      Blit(tex, nullptr, {p.x - w / 2, p.y - h / 2, w, h}, -(q.rotation - camRot), {w / 2, h / 2}, SDL_FLIP_NONE, tint);
+    }
+  }
+}
+
+void FramePresenter::DrawCanvas(const Canvas& canvas, const SDL_Rect& view) {
+  float scale = canvas.scaleFactor();
+  for (const WidgetBox& box : LayoutCanvas(canvas)) {
+    if (box.alpha <= 0) continue;
+    DrawImage(box, view, scale);
+    DrawText(box, view, scale);
+  }
+}
+
+void FramePresenter::DrawImage(const WidgetBox& box, const SDL_Rect& view, float scale) {
+  const Image* img = box.object->GetComponent<Image>();
+  if (!img || !img->enabled()) return;
+  Color tint = img->color;
+  if (auto* sel = box.object->GetComponent<Selectable>()) tint = Mul(tint, sel->CurrentTint());
+  tint.a *= box.alpha;
+  if (tint.a <= 0.002f) return;
+  const Affine2& m = box.toCanvas;
+  float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+  float angle = -m.RotationDegrees();
+  Vec2 size = box.size();
+  float w = size.x * sx * scale, h = size.y * sy * scale;
+  Vec2 c = m.Apply((box.min + box.max) * 0.5f);
+  float cx = static_cast<float>(view.x) + c.x * scale, cy = static_cast<float>(view.y + view.h) - c.y * scale;
+  SDL_Texture* tex = img->sprite ? sprites_.Of(img->sprite.def) : nullptr;
+  if (!tex) {
+    // An image without a sprite is a plain coloured rectangle.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
+                           static_cast<Uint8>(Clamp01(tint.b) * 255), static_cast<Uint8>(Clamp01(tint.a) * 255));
+    SDL_FRect r{cx - w / 2, cy - h / 2, w * Clamp01(img->fillAmount), h};
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const SpriteDef& def = *img->sprite.def;
+  if (img->preserveAspect && tw > 0 && th > 0) {
+    float ta = static_cast<float>(tw) / static_cast<float>(th);
+    if (w / h > ta) w = h * ta;
+    else h = w / ta;
+  }
+  if (img->type == ImageType::Sliced && def.border.size() == 4 && std::fabs(angle) < 0.01f) {
+    // Nine pieces: corners keep their size, edges stretch one way, the middle both.
+    float k = scale * sx * (def.size.x > 0 ? static_cast<float>(tw) / (def.size.x * def.pixelsPerUnit) : 1);
+    (void)k;
+    float bl = def.border[0], bb = def.border[1], br = def.border[2], bt = def.border[3];
+    float ds = scale * std::min(sx, sy);
+    float dl = bl * ds, db = bb * ds, dr = br * ds, dt = bt * ds;
+    float shrink = std::min({1.0f, w / std::max(dl + dr, 1e-3f), h / std::max(db + dt, 1e-3f)});
+    dl *= shrink; dr *= shrink; db *= shrink; dt *= shrink;
+    float x0 = cx - w / 2, y0 = cy - h / 2;
+    const float xs[4] = {x0, x0 + dl, x0 + w - dr, x0 + w};
+    const float ys[4] = {y0, y0 + dt, y0 + h - db, y0 + h};
+    const int sxs[4] = {0, static_cast<int>(bl), tw - static_cast<int>(br), tw};
+    const int sys[4] = {0, static_cast<int>(bt), th - static_cast<int>(bb), th};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        SDL_Rect src{sxs[i], sys[j], sxs[i + 1] - sxs[i], sys[j + 1] - sys[j]};
+        SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        Blit(tex, &src, dst, 0, {}, SDL_FLIP_NONE, tint);
+      }
+    return;
+  }
+  float fill = Clamp01(img->fillAmount);
+  SDL_Rect src{0, 0, std::max(1, static_cast<int>(static_cast<float>(tw) * fill)), th};
+  SDL_FRect dst{cx - w / 2, cy - h / 2, w * fill, h};
+  Blit(tex, fill < 1 ? &src : nullptr, dst, angle, {w / 2, h / 2}, SDL_FLIP_NONE, tint);
+}
+
+void FramePresenter::DrawText(const WidgetBox& box, const SDL_Rect& view, float scale) {
+  const Text* t = box.object->GetComponent<Text>();
+  if (!t || !t->enabled() || t->text.empty()) return;
+  Color tint = t->color;
+  tint.a *= box.alpha;
+  if (tint.a <= 0.002f) return;
+  const Affine2& m = box.toCanvas;
+  float sy = std::hypot(m.c, m.d), sx = std::hypot(m.a, m.b);
+  float k = scale * sy;
+  float wantPx = t->fontSize * k;
+  if (wantPx < 2) return;
+  // Rendered at an even pixel size near the wanted one, then scaled: pops and zooms do
+  // not make a new texture every frame.
+  int px = std::clamp(static_cast<int>(std::lround(wantPx / 2)) * 2, 4, 240);
+  float s = wantPx / static_cast<float>(px);
+  Vec2 size = box.size();
+  float boxW = size.x * sx * scale, boxH = size.y * sy * scale;
+  int align = 0;
+  int col = static_cast<int>(t->alignment) % 3, row = static_cast<int>(t->alignment) / 3;
+  align = col;  // left, centre, right
+  int outline = t->outlineWidth > 0 && t->outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t->outlineWidth * k / s))) : 0;
+  int wrap = t->wrap ? std::max(1, static_cast<int>(boxW / s)) : 0;
+  const TextTexture* tt = text_.Render(t->font, t->text, px, wrap, outline, align);
+  if (!tt) return;
+  float w = static_cast<float>(tt->width) * s, h = static_cast<float>(tt->height) * s;
+  Vec2 c = m.Apply((box.min + box.max) * 0.5f);
+  float cx = static_cast<float>(view.x) + c.x * scale, cy = static_cast<float>(view.y + view.h) - c.y * scale;
+  float x = col == 0 ? cx - boxW / 2 : col == 1 ? cx - w / 2 : cx + boxW / 2 - w;
+  float y = row == 0 ? cy - boxH / 2 : row == 1 ? cy - h / 2 : cy + boxH / 2 - h;
+  if (t->shadow.x != 0 || t->shadow.y != 0) {
+    Color sc = t->shadowColor;
+    sc.a *= tint.a;
+    Blit(tt->fill, nullptr, {x + t->shadow.x * k, y - t->shadow.y * k, w, h}, 0, {}, SDL_FLIP_NONE, sc);
+  }
+  if (tt->outline) {
+    float o = static_cast<float>(tt->outlinePx) * s;
+    Color oc = t->outlineColor;
+    oc.a *= tint.a;
+    Blit(tt->outline, nullptr, {x - o, y - o, w + 2 * o, h + 2 * o}, 0, {}, SDL_FLIP_NONE, oc);
+  }
+  Blit(tt->fill, nullptr, {x, y, w, h}, 0, {}, SDL_FLIP_NONE, tint);
+}
+
+}  // namespace vornik

@@ -1,0 +1,148 @@
+#include "platform/sdl/text_renderer.h"
+
+#include <filesystem>
+
+#include <fontconfig/fontconfig.h>
+
+#include "engine/scene/template_library.h"
+#include "engine/scene/load_context.h"
+
+namespace vornik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FindWithFontconfig(const std::string& family, const std::string& style) {
+  std::string result;
+  if (!FcInit()) return result;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult r;
+  if (FcPattern* match = FcFontMatch(nullptr, pat, &r)) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) result = reinterpret_cast<char*>(file);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return result;
+}
+
+SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+}  // namespace
+
+TextRenderer::~TextRenderer() {
+  for (auto& [k, e] : cache_) {
+    if (e.tex.fill) SDL_DestroyTexture(e.tex.fill);
+    if (e.tex.outline) SDL_DestroyTexture(e.tex.outline);
+  }
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+std::string TextRenderer::LoadFonts(const std::string& contentRoot) {
+  std::string problems;
+  nlohmann::json table = {{"fonts", {{"default", {{"family", "DejaVu Sans"}, {"style", "Bold"}}}}}};
+  fs::path file = fs::path(contentRoot) / "fonts" / "fonts.json";
+  if (fs::is_regular_file(file)) {
+    try {
+      table = ReadJsonFile(file.string(), "content/fonts/fonts.json");
+    } catch (const ContentError& e) {
+      problems += std::string(e.what()) + "\n";
+    }
+  }
+  if (table.contains("fonts") && table["fonts"].is_object()) {
+    for (auto it = table["fonts"].begin(); it != table["fonts"].end(); ++it) {
+      const auto& d = it.value();
+      std::string path;
+      if (d.contains("file") && d["file"].is_string()) {
+        path = (fs::path(contentRoot) / d["file"].get<std::string>()).string();
+        if (!fs::is_regular_file(path)) {
+          problems += "content/fonts/fonts.json: /fonts/" + it.key() + "/file: no font file " + path + "\n";
+          path.clear();
+        }
+      }
+      if (path.empty())
+        path = FindWithFontconfig(d.value("family", "DejaVu Sans"), d.value("style", ""));
+      if (path.empty()) problems += "content/fonts/fonts.json: /fonts/" + it.key() + ": no such font on this system\n";
+      else files_[it.key()] = path;
+    }
+  }
+  if (!files_.count("default")) {
+    std::string path = FindWithFontconfig("DejaVu Sans", "Bold");
+    if (!path.empty()) files_["default"] = path;
+  }
+  return problems;
+}
+
+TTF_Font* TextRenderer::Font(const std::string& name, int pixelSize) {
+  auto key = std::make_pair(files_.count(name) ? name : std::string("default"), pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  auto file = files_.find(key.first);
+  if (file == files_.end()) return nullptr;
+  TTF_Font* f = TTF_OpenFont(file->second.c_str(), pixelSize);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+const TextTexture* TextRenderer::Render(const std::string& font, const std::string& text, int pixelSize, int wrapWidth,
+                                        int outlinePx, int alignment) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
+                    std::to_string(outlinePx) + '\x1f' + std::to_string(alignment) + '\x1f' + text;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.used = true;
+    return &it->second.tex;
+  }
+  TTF_Font* f = Font(font, pixelSize);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, alignment);
+  const SDL_Color white{255, 255, 255, 255};
+  Entry e;
+  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                 : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+  if (!s) return nullptr;
+  e.tex.width = s->w;
+  e.tex.height = s->h;
+  e.tex.fill = ToTexture(renderer_, s);
+  SDL_FreeSurface(s);
+  if (outlinePx > 0) {
+    TTF_SetFontOutline(f, outlinePx);
+    SDL_Surface* o = wrapWidth > 0
+                         ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth + 2 * outlinePx))
+                         : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    TTF_SetFontOutline(f, 0);
+    e.tex.outline = ToTexture(renderer_, o);
+    e.tex.outlinePx = outlinePx;
+    if (o) SDL_FreeSurface(o);
+  }
+  return &cache_.emplace(std::move(key), e).first->second.tex;
+}
+
+void TextRenderer::EndFrame() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (!it->second.used) {
+      if (it->second.tex.fill) SDL_DestroyTexture(it->second.tex.fill);
+      if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);
+      it = cache_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+}  // namespace vornik
