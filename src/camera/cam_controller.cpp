@@ -53,7 +53,7 @@ void CamController::Update() {
 
 void CamController::LateUpdate() {
   Transform* target = transformToFollow.Get();
-  if (!target) return;
+  if (!target || target->gameObject().IsDestroying()) return;
   Vec3 to = target->position();
   Vec3 at = transform().position();
   float dx = to.x - at.x;

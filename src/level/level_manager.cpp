@@ -27,11 +27,9 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
                  VORNIK_FIELD(enemies));
 
-namespace {
-void SetActive(const Ref<GameObject>& object, bool active) {
+void LevelManager::SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
-}  // namespace
 
 void LevelManager::SetGameState(GameState state) {
   if (state == gameState_ && traced_) return;  // only changes are traced

@@ -109,6 +109,8 @@ class LevelManager : public Component {
   Sequence CountScore(int finalScore, int scoreToCompare, int savedScore, int savedStarCount);
   Sequence StartPlayOn();
   void TraceShots();
+  /// Shows or hides a scene object that may be left unset.
+  static void SetActive(const Ref<GameObject>& object, bool active);
   bool IsIdle() const;
 
   WaitForSeconds quarterSec{0.25f};

@@ -17,9 +17,6 @@ namespace vornik {
 
 namespace {
 const LanguageTemplate& Texts() { return *GameManager::Instance()->LocaleManager->loadedLanguage; }
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 }  // namespace
 
 void LevelManager::TraceShots() {

@@ -201,8 +201,6 @@ void FramePresenter::DrawImage(const WidgetBox& box, const SDL_Rect& view, float
   }
   if (img->type == ImageType::Sliced && def.border.size() == 4 && std::fabs(angle) < 0.01f) {
     // Nine pieces: corners keep their size, edges stretch one way, the middle both.
-    float k = scale * sx * (def.size.x > 0 ? static_cast<float>(tw) / (def.size.x * def.pixelsPerUnit) : 1);
-    (void)k;
     float bl = def.border[0], bb = def.border[1], br = def.border[2], bt = def.border[3];
     float ds = scale * std::min(sx, sy);
     float dl = bl * ds, db = bb * ds, dr = br * ds, dt = bt * ds;

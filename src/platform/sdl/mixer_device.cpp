@@ -1,0 +1,110 @@
+#include "platform/sdl/mixer_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/audio/synth.h"
+#include "engine/core/vector.h"
+
+namespace vornik {
+
+MixerDevice::MixerDevice() {
+  if (Mix_OpenAudio(kSynthSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    error_ = Mix_GetError();
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  open_ = true;
+}
+
+MixerDevice::~MixerDevice() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+}
+
+std::string MixerDevice::Prepare(const AudioLibrary& library, const std::string& contentRoot) {
+  std::string problems;
+  if (!open_) return problems;
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  for (auto& [name, clip] : library.all()) {
+    if (chunks_.count(&clip)) continue;
+    Mix_Chunk* chunk = nullptr;
+    if (!clip.file.empty()) {
+      std::string path = (std::filesystem::path(contentRoot) / clip.file).string();
+      chunk = Mix_LoadWAV(path.c_str());
+      if (!chunk) problems += clip.definedIn + ": /clips/" + name + "/file: cannot read: " + Mix_GetError() + "\n";
+    } else {
+      // Synthesised mono floats to the device's own format, through SDL's converter.
+      std::vector<float> mono = Synthesize(clip, kSynthSampleRate);
+      std::vector<Sint16> stereo(mono.size() * 2);
+      for (size_t i = 0; i < mono.size(); ++i)
+        stereo[2 * i] = stereo[2 * i + 1] = static_cast<Sint16>(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f);
+      SDL_AudioCVT cvt;
+      SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kSynthSampleRate, format, static_cast<Uint8>(channels), freq);
+      std::vector<Uint8> bytes(stereo.size() * sizeof(Sint16) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+      std::memcpy(bytes.data(), stereo.data(), stereo.size() * sizeof(Sint16));
+      int len = static_cast<int>(stereo.size() * sizeof(Sint16));
+      if (cvt.needed) {
+        cvt.buf = bytes.data();
+        cvt.len = len;
+        SDL_ConvertAudio(&cvt);
+        len = cvt.len_cvt;
+      }
+      bytes.resize(static_cast<size_t>(len));
+      buffers_.push_back(std::move(bytes));
+      chunk = Mix_QuickLoad_RAW(buffers_.back().data(), static_cast<Uint32>(buffers_.back().size()));
+    }
+    chunks_[&clip] = chunk;
+  }
+  return problems;
+}
+
+int MixerDevice::ChannelOf(int handle) const {
+  if (handle < 0) return -1;
+  int ch = handle % kChannels;
+  return generation_[ch] == handle / kChannels ? ch : -1;
+}
+
+int MixerDevice::Start(const AudioClipDef& clip, float volume, bool loop) {
+  if (!open_) return -1;
+  auto it = chunks_.find(&clip);
+  if (it == chunks_.end() || !it->second) return -1;
+  int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+  if (ch < 0 || ch >= kChannels) return -1;
+  Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+  ++generation_[ch];
+  return generation_[ch] * kChannels + ch;
+}
+
+void MixerDevice::Stop(int handle) {
+  int ch = ChannelOf(handle);
+  if (ch >= 0) {
+    Mix_HaltChannel(ch);
+    ++generation_[ch];
+  }
+}
+
+void MixerDevice::SetVolume(int handle, float volume) {
+  int ch = ChannelOf(handle);
+  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+}
+
+bool MixerDevice::IsPlaying(int handle) const {
+  int ch = ChannelOf(handle);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void MixerDevice::PauseAll(bool paused) {
+  if (!open_) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+}  // namespace vornik
