@@ -1,6 +1,7 @@
 // vornik: the game, its headless runner and its save tool.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -36,12 +37,24 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
   app.add_flag("--until-idle", o.untilIdle, "Stop when nothing more will happen without input");
-  app.add_option("--input", o.inputFile, "Scripted input file (headless)")->check(CLI::ExistingFile);
+  app.add_option("--input", o.inputFile, "Scripted input file")->check(CLI::ExistingFile);
   app.add_flag("--trace", o.trace, "Write the trace of game events as JSON lines on standard output");
   app.add_option("--content", o.contentDir, "Content folder (default: the game's own)")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", o.dataDir, "Keep saves and preferences in this folder");
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--lang", o.lang, "Language code (en, de, fr, …) instead of the system's");
+  app.add_option("--screenshot", o.screenshot,
+                 "Render offscreen (no display needed) for --seconds and write the last frame as PNG");
+  app.add_option("--size", o.size, "Window or screenshot size WxH (default 1280x720)")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char x = 0;
+        return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 16 && h >= 16 &&
+                       w <= 8192 && h <= 8192
+                   ? std::string()
+                   : "expected WxH, e.g. 1280x720";
+      });
+  app.add_flag("--stats", o.stats, "Print frames=N avg_ms=… p99_ms=… of the frame times at exit");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or write a progress save file");
   save->require_subcommand(1);

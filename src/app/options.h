@@ -19,6 +19,11 @@ struct Options {
   std::optional<unsigned> seed;
   std::string lang;  // empty: the system's language
 
+  // desktop front-end
+  std::string screenshot;  // write the last frame here (offscreen, no display)
+  std::string size;        // "WxH" of the window or screenshot, empty: 1280x720
+  bool stats = false;      // print frame-time statistics at exit
+
   // save tool
   std::string saveCommand;  // "dump" or "write"
   std::string saveJson;

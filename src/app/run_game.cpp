@@ -1,17 +1,19 @@
 #include "app/run_game.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/scene/load_context.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/sdl/sdl_runner.h"
 
 namespace vornik {
 
 int RunGame(const Options& o) {
-  if (!o.headless) {
-    std::cerr << "vornik: this build has no window front-end yet; run it with --headless\n";
+  if (o.headless && !o.screenshot.empty()) {
+    std::cerr << "vornik: --screenshot draws the game; it cannot be combined with --headless\n";
     return 2;
   }
   InputScript script;
@@ -26,6 +28,7 @@ int RunGame(const Options& o) {
   if (o.trace) engine.trace.AttachStream(&std::cout);
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
   if (!o.lang.empty()) engine.application.languageOverride = o.lang;
+  if (!o.headless) InstallDesktopPlatform(engine.application);
   try {
     LaunchPoint start;
     start.scene = o.scene;
@@ -34,6 +37,18 @@ int RunGame(const Options& o) {
   } catch (const ContentError& e) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;
+  }
+  if (!o.headless) {
+    SdlRunOptions run;
+    run.screenshotFile = o.screenshot;
+    run.seconds = o.seconds;
+    run.stats = o.stats;
+    run.script = std::move(script);
+    if (!o.size.empty()) std::sscanf(o.size.c_str(), "%d%*c%d", &run.width, &run.height);
+    int status = o.screenshot.empty() ? RunWindow(engine, run) : RunScreenshot(engine, run);
+    if (status != 0 && !engine.fatalError().empty()) std::cerr << "vornik: " << engine.fatalError() << '\n';
+    std::cout.flush();
+    return status;
   }
   HeadlessLimits limits;
   limits.frames = o.frames;

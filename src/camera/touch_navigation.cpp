@@ -31,7 +31,7 @@ void CamController::CheckTouchInput() {
     switch (touch.phase) {
       case TouchPhase::Began:
         // A touch always takes the camera back from an automatic move.
-        
+        if (moveInSession) interruptMove = true;
         touchStarted = static_cast<float>(time().time());
         touchAlpha = touchDelta = touch.position;
         break;

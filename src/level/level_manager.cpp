@@ -13,6 +13,7 @@
 #include "level/shot_remaining.h"
 #include "services/ads/ad_manager.h"
 #include "world/structure.h"
+#include "world/tnt.h"
 
 namespace vornik {
 
@@ -142,12 +143,14 @@ void LevelManager::ResumeGame() {
 
 bool LevelManager::IsIdle() const {
   // Nothing more happens without input once the level waits for a touch with nothing
-  // in flight and nothing moving, or once its result sequence is over.
+  // in flight and nothing moving (nor a box shaking or burning), or once its result
+  // sequence is over.
   if (gameState_ == GameState::EndScreen) return resultFinished_ || (losePanel && losePanel->activeInHierarchy());
   if (gameState_ != GameState::Awaiting && gameState_ != GameState::Charged) return false;
   if (existingSpit) return false;
   for (const auto& o : engine().world.objects()) {
     if (auto* s = o->GetComponent<Structure>(); s && s->IsMoving()) return false;
+    if (auto* t = o->GetComponent<Tnt>(); t && t->IsBusy()) return false;
   }
   return true;
 }

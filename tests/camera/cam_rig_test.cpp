@@ -187,6 +187,9 @@ TEST_F(RigTest, AboveAdjustCameraAfterTheHeightEasesInToKeepTheBottomEdge) {
   cam->cameraMain->orthographicSize = 7;
   cam->ZoomCamera(-60);
   EXPECT_FLOAT_EQ(main->position().y, 1) << "the first such step has weight 0";
+  cam->cameraMain->orthographicSize = 7;
+  cam->ZoomCamera(-60);
+  EXPECT_NEAR(main->position().y, Lerp(1, Size() - 6 + 1, kDt), 1e-5) << "then the weight grows by the frame time";
   float previous = main->position().y;
   for (int i = 0; i < 61; ++i) {
     cam->cameraMain->orthographicSize = 7;  // hold the size so the target height stays put

@@ -127,6 +127,27 @@ TEST_F(SequenceTest, SequencesEndWithTheirObject) {
   EXPECT_EQ(engine.sequences.waitingCount(), 0u);
 }
 
+class StartsInUpdate : public Component {
+ public:
+  std::vector<long long> frames;
+  void Update() override {
+    if (frames.empty()) StartSequence(Run());
+  }
+  Sequence Run() {
+    frames.push_back(time().frameCount());
+    co_await WaitForFrame{};
+    frames.push_back(time().frameCount());
+    co_await WaitForSeconds(0);
+    frames.push_back(time().frameCount());
+  }
+};
+
+TEST_F(SequenceTest, AWaitBegunInUpdateEndsInALaterFrame) {
+  auto* c = engine.world.CreateObject("u")->AddComponent<StartsInUpdate>();
+  Frames(4);
+  EXPECT_EQ(c->frames, (std::vector<long long>{1, 2, 3}));
+}
+
 TEST_F(SequenceTest, PhysicsStepWaitsResumeAfterTheStep) {
   steps->StartSequence(steps->Physics());
   Frames(1);  // 1/60 s: no step of 0.02 s fits yet

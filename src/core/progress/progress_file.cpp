@@ -1,7 +1,6 @@
 #include "core/progress/progress_file.h"
 
 #include <array>
-#include <memory>
 
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
@@ -88,15 +87,21 @@ class GraphReader {
     GameData data;
     data.coins = Bare(c, at[0], PrimitiveType::Single).AsSingle();
     data.marshmellows = Bare(c, at[1], PrimitiveType::Single).AsSingle();
-    for (const Object* s : Elements(c.values[at[2]], "Season")) {
-      data.seasons.push_back(ReadSeason(*s));
+    const ArrayObject& seasons = ArrayOf(c.values[at[2]], "Season");
+    data.seasons.resize(seasons.elements.size());
+    for (std::size_t i = 0; i < seasons.elements.size(); ++i) {
+      ReadSeason(Target(seasons.elements[i], "a ", "Season"), data.seasons[i]);
     }
     return data;
   }
 
  private:
-  static const ClassObject& ClassNamed(const Object& o, std::string_view name) {
+  // The class object o, which must be of class name; known is a layout already
+  // found to be of that class.
+  static const ClassObject& ClassNamed(const Object& o, std::string_view name,
+                                       const ClassLayout* known = nullptr) {
     const ClassObject* c = o.AsClass();
+    if (c && c->layout && c->layout == known) return *c;
     if (!c || !c->layout || c->Name() != name) {
       Fail(o.offset, "class " + std::string(name), ObjectText(o));
     }
@@ -152,8 +157,9 @@ class GraphReader {
     return *graph_.Find(v.object);
   }
 
-  // The objects of an array of class element ("Season"), linked from value v.
-  std::vector<const Object*> Elements(const Value& v, std::string_view element) const {
+  // The array of class element ("Season") that value v links to; each element must
+  // link to an object of that class (checked as it is read).
+  const ArrayObject& ArrayOf(const Value& v, std::string_view element) const {
     const Object& target = Target(v, "an array of ", element);
     const ArrayObject* a = target.AsArray();
     if (!a || a->arrayType != BinaryArrayType::Single || a->lengths.size() != 1 ||
@@ -161,20 +167,12 @@ class GraphReader {
       Fail(target.offset, "a single-dimension array of class " + std::string(element),
            a ? "an array of " + TypeText(a->elementType) : ObjectText(target));
     }
-    std::vector<const Object*> objects;
-    objects.reserve(a->elements.size());
-    for (const Value& e : a->elements) {
-      const Object& item = Target(e, "a ", element);
-      ClassNamed(item, element);
-      objects.push_back(&item);
-    }
-    return objects;
+    return *a;
   }
 
-  Season ReadSeason(const Object& o) {
-    const ClassObject& c = ClassNamed(o, "Season");
+  void ReadSeason(const Object& o, Season& season) {
+    const ClassObject& c = ClassNamed(o, "Season", seasonSlots_.layout);
     const auto& at = Resolve(o, c, kSeasonFields, seasonSlots_);
-    Season season;
     const Value& name = c.values[at[0]];
     if (name.kind == Value::Kind::Object) {
       const Object& text = *graph_.Find(name.object);
@@ -183,22 +181,21 @@ class GraphReader {
     } else if (name.kind == Value::Kind::Primitive) {
       Fail(name.offset, "a string", "a primitive value");
     }
-    std::vector<const Object*> levels = Elements(c.values[at[1]], "Level");
-    season.levels.reserve(levels.size());
-    for (const Object* l : levels) season.levels.push_back(ReadLevel(*l));
-    return season;
+    const ArrayObject& levels = ArrayOf(c.values[at[1]], "Level");
+    season.levels.resize(levels.elements.size());
+    for (std::size_t i = 0; i < levels.elements.size(); ++i) {
+      ReadLevel(Target(levels.elements[i], "a ", "Level"), season.levels[i]);
+    }
   }
 
-  Level ReadLevel(const Object& o) {
-    const ClassObject& c = ClassNamed(o, "Level");
+  void ReadLevel(const Object& o, Level& level) {
+    const ClassObject& c = ClassNamed(o, "Level", levelSlots_.layout);
     const auto& at = Resolve(o, c, kLevelFields, levelSlots_);
-    Level level;
     level.buildIndex = Bare(c, at[0], PrimitiveType::Int32).AsInt32();
     level.isLocked = Bare(c, at[1], PrimitiveType::Boolean).AsBoolean();
     level.scoreMax = Bare(c, at[2], PrimitiveType::Int32).AsInt32();
     level.score = Bare(c, at[3], PrimitiveType::Int32).AsInt32();
     level.starCount = Bare(c, at[4], PrimitiveType::Int32).AsInt32();
-    return level;
   }
 
   const Graph& graph_;
@@ -207,18 +204,17 @@ class GraphReader {
   Slots<5> levelSlots_;
 };
 
-std::shared_ptr<const ClassLayout> Layout(std::string name, std::string_view library,
-                                          std::vector<std::string> names,
-                                          std::vector<MemberType> types) {
-  return std::make_shared<const ClassLayout>(
-      ClassLayout{std::move(name), std::string(library), std::move(names), std::move(types), true});
+// The lists of a graph of data: every value list in the graph's pool.
+std::size_t ValueCount(const GameData& data) {
+  std::size_t count = 3 + data.seasons.size();
+  for (const Season& season : data.seasons) count += 2 + 6 * season.levels.size();
+  return count;
 }
 
-ObjectId AddArray(Graph& g, const std::string& element, std::string_view library,
-                  std::vector<Value> items) {
+ObjectId AddArray(Graph& g, const MemberType& elementType, ValueList items) {
   ArrayObject a;
-  a.lengths = {static_cast<std::int32_t>(items.size())};
-  a.elementType = MemberType::ClassOf(element, std::string(library));
+  a.lengths[0] = static_cast<std::int32_t>(items.size());
+  a.elementType = elementType;
   a.elements = std::move(items);
   return g.Add(std::move(a));
 }
@@ -244,41 +240,49 @@ nrbf::Graph GameDataToGraph(const GameData& data, std::string_view library) {
   const std::string lib(library);
   const auto int32 = MemberType::PrimitiveOf(PrimitiveType::Int32);
   const auto single = MemberType::PrimitiveOf(PrimitiveType::Single);
-  auto levelLayout =
-      Layout("Level", library, {"buildIndex", "isLocked", "scoreMax", "score", "starCount"},
-             {int32, MemberType::PrimitiveOf(PrimitiveType::Boolean), int32, int32, int32});
-  auto seasonLayout = Layout("Season", library, {"seasonName", "levels"},
-                             {MemberType::StringType(), MemberType::ClassOf("Level[]", lib)});
-  auto gameLayout = Layout("GameData", library, {"coins", "marshmellows", "seasons"},
-                           {single, single, MemberType::ClassOf("Season[]", lib)});
-  Graph g;
+  Graph g(ValueCount(data) * sizeof(Value) + 256);
+  const ClassLayout* levelLayout = g.AddLayout(
+      {"Level", lib, {"buildIndex", "isLocked", "scoreMax", "score", "starCount"},
+       {int32, MemberType::PrimitiveOf(PrimitiveType::Boolean), int32, int32, int32}, true});
+  const ClassLayout* seasonLayout =
+      g.AddLayout({"Season", lib, {"seasonName", "levels"},
+                   {MemberType::StringType(), MemberType::ClassOf("Level[]", lib)}, true});
+  const ClassLayout* gameLayout =
+      g.AddLayout({"GameData", lib, {"coins", "marshmellows", "seasons"},
+                   {single, single, MemberType::ClassOf("Season[]", lib)}, true});
+  const MemberType levelType = MemberType::ClassOf("Level", lib);
+  const MemberType seasonType = MemberType::ClassOf("Season", lib);
   std::size_t count = 2;  // the root and its array
   for (const Season& season : data.seasons) count += 3 + season.levels.size();
   g.Reserve(count);
-  std::vector<Value> seasons;
-  for (const Season& season : data.seasons) {
-    std::vector<Value> levels;
-    levels.reserve(season.levels.size());
-    for (const Level& l : season.levels) {
-      ClassObject level{levelLayout, {}};
-      level.values.reserve(5);
-      level.values.push_back(Value::Of(Primitive::Int32(l.buildIndex)));
-      level.values.push_back(Value::Of(Primitive::Boolean(l.isLocked)));
-      level.values.push_back(Value::Of(Primitive::Int32(l.scoreMax)));
-      level.values.push_back(Value::Of(Primitive::Int32(l.score)));
-      level.values.push_back(Value::Of(Primitive::Int32(l.starCount)));
-      levels.push_back(Value::Ref(g.Add(std::move(level))));
+  ValueList seasons = g.NewValues(data.seasons.size());
+  for (std::size_t i = 0; i < data.seasons.size(); ++i) {
+    const Season& season = data.seasons[i];
+    ValueList levels = g.NewValues(season.levels.size());
+    for (std::size_t k = 0; k < season.levels.size(); ++k) {
+      const Level& l = season.levels[k];
+      ValueList values = g.NewValues(5);
+      values[0] = Value::Of(Primitive::Int32(l.buildIndex));
+      values[1] = Value::Of(Primitive::Boolean(l.isLocked));
+      values[2] = Value::Of(Primitive::Int32(l.scoreMax));
+      values[3] = Value::Of(Primitive::Int32(l.score));
+      values[4] = Value::Of(Primitive::Int32(l.starCount));
+      levels[k] = Value::Ref(g.Add(ClassObject{levelLayout, std::move(values)}));
     }
     ObjectId name = g.Add(StringObject{season.seasonName});
-    ObjectId levelArray = AddArray(g, "Level", library, std::move(levels));
-    seasons.push_back(
-        Value::Ref(g.Add(ClassObject{seasonLayout, {Value::Ref(name), Value::Ref(levelArray)}})));
+    ObjectId levelArray = AddArray(g, levelType, std::move(levels));
+    ValueList values = g.NewValues(2);
+    values[0] = Value::Ref(name);
+    values[1] = Value::Ref(levelArray);
+    seasons[i] = Value::Ref(g.Add(ClassObject{seasonLayout, std::move(values)}));
   }
-  ObjectId seasonArray = AddArray(g, "Season", library, std::move(seasons));
-  g.SetRootId(g.Add(
-      ClassObject{gameLayout,
-                  {Value::Of(Primitive::Single(data.coins)),
-                   Value::Of(Primitive::Single(data.marshmellows)), Value::Ref(seasonArray)}}));
+  ObjectId seasonArray = AddArray(g, seasonType, std::move(seasons));
+  ValueList values = g.NewValues(3);
+  values[0] = Value::Of(Primitive::Single(data.coins));
+  values[1] = Value::Of(Primitive::Single(data.marshmellows));
+  values[2] = Value::Ref(seasonArray);
+  ClassObject root{gameLayout, std::move(values)};
+  g.SetRootId(g.Add(std::move(root)));
   return g;
 }
 

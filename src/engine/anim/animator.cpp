@@ -91,6 +91,17 @@ void Animator::Start() {
   if (controller && state_ < 0) Enter(controller.controller->entry);
 }
 
+void Animator::OnDisable() {
+  if (!gameObject().activeInHierarchy()) restartOnEnable_ = true;
+}
+
+void Animator::OnEnable() {
+  if (!restartOnEnable_) return;
+  restartOnEnable_ = false;
+  triggers_.clear();
+  if (controller) Enter(controller.controller->entry);
+}
+
 void Animator::LateUpdate() { Advance(unscaledTime ? time().unscaledDeltaTime() : time().deltaTime()); }
 
 void Animator::Enter(int state) {

@@ -4,7 +4,8 @@
 // current state (or from any state) uses it, or until ResetTrigger. The animator
 // advances after the frame's updates and sequences, in game time (or real time with
 // unscaledTime, for menus shown while the game is paused). Disabling it freezes
-// everything where it is, pose included; enabling it carries on.
+// everything where it is, pose included; enabling it carries on. An object shown again
+// after being hidden starts over from the entry state (a dialog pops in every time).
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class Animator : public Component {
 
   void Start() override;
   void LateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Enter(int state);
@@ -51,6 +54,7 @@ class Animator : public Component {
   int state_ = -1;
   float time_ = 0;
   bool poseDone_ = false;
+  bool restartOnEnable_ = false;
   std::set<std::string> triggers_;
   std::vector<std::string> sent_;
 };

@@ -53,6 +53,7 @@ void SequenceScheduler::Register(SequenceState* state, SequenceWait wait, double
     if (it->get() == state) { shared = *it; break; }
   if (!shared) return;
   state->wait = wait;
+  state->registeredFrame = time_.frameCount();
   switch (wait) {
     case SequenceWait::GameTime: state->wakeAt = time_.time() + seconds; break;
     case SequenceWait::RealTime: state->wakeAt = time_.realtimeSinceStartup() + seconds; break;
@@ -88,9 +89,12 @@ void SequenceScheduler::ResumeFrameWaits() {
   for (size_t i = 0; i < resuming_.size(); ++i) {
     std::shared_ptr<SequenceState> s = resuming_[i];
     if (!s->Alive()) continue;
-    bool due = s->wait == SequenceWait::Frame ||
+    // A wait that began in this frame (in an Update, a physics step or a callback)
+    // ends at the earliest in the next one.
+    bool due = s->registeredFrame < time_.frameCount() &&
+               (s->wait == SequenceWait::Frame ||
                (s->wait == SequenceWait::GameTime && now + kWakeEpsilon >= s->wakeAt) ||
-               (s->wait == SequenceWait::RealTime && real + kWakeEpsilon >= s->wakeAt);
+               (s->wait == SequenceWait::RealTime && real + kWakeEpsilon >= s->wakeAt));
     if (due) {
       Resume(s);
     } else {

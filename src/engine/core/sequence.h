@@ -27,6 +27,7 @@ struct SequenceState {
   SequenceScheduler* scheduler = nullptr;
   SequenceWait wait = SequenceWait::None;
   double wakeAt = 0;
+  long long registeredFrame = 0;  // frame in which the current wait began
   bool running = false;
   bool stopped = false;
   bool finished = false;
@@ -119,7 +120,8 @@ class WaitForSecondsRealtime {
   float seconds_;
 };
 
-/// Waits until the next frame's resume point; ends every frame, also at time scale 0.
+/// Waits until the resume point of the next frame (never the frame in which the wait
+/// began); ends every frame, also at time scale 0.
 struct WaitForFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const {

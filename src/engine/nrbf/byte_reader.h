@@ -1,8 +1,10 @@
 #pragma once
 // Bounded little-endian reading of an MS-NRBF stream. Every read checks the bytes
 // that remain first; a failure names the byte offset and what was expected.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,10 +58,25 @@ class ByteReader {
   void Need(std::size_t count, std::string_view what) const {
     if (count > Remaining()) Fail(pos_, what, "the end of the data");
   }
+  // The little-endian value of the next size bytes (1, 2, 4 or 8), which remain.
   std::uint64_t Fixed(int size) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < size; ++i) v |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
+    const std::uint8_t* p = bytes_.data() + pos_;
     pos_ += size;
+    switch (size) {
+      case 1: return p[0];
+      case 2: return Load<std::uint16_t>(p);
+      case 4: return Load<std::uint32_t>(p);
+      default: return Load<std::uint64_t>(p);
+    }
+  }
+  template <class T>
+  static T Load(const std::uint8_t* p) {
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, p, sizeof v);
+    } else {
+      for (std::size_t i = 0; i < sizeof v; ++i) v |= T(p[i]) << (8 * i);
+    }
     return v;
   }
   // Value for Boolean, Char and Decimal, and for a value cut off by the end of data.

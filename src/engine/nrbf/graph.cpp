@@ -36,16 +36,40 @@ const MemberType* ClassObject::TypeOf(std::string_view memberName) const {
   return i < 0 || std::size_t(i) >= layout->memberTypes.size() ? nullptr : &layout->memberTypes[i];
 }
 
-ObjectId Graph::Add(std::variant<ClassObject, StringObject, ArrayObject> body) {
-  ObjectId id = nextId_;
-  Insert(Object{id, 0, std::move(body)});
-  return id;
+Graph::Graph() : pool_(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
+
+Graph::Graph(std::size_t poolBytes)
+    : pool_(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<std::size_t>(
+          poolBytes, 64))) {}
+
+Graph::Graph(Graph&&) noexcept = default;
+
+Graph& Graph::operator=(Graph&& other) noexcept {
+  // Swapping keeps each pool with the lists drawn from it; the old content goes with
+  // the temporary.
+  Graph old(std::move(other));
+  Swap(old);
+  return *this;
 }
 
-void Graph::Insert(Object object) {
-  if (object.id >= nextId_ && object.id < INT32_MAX) nextId_ = object.id + 1;
-  objects_.push_back(std::move(object));
-  indexed_ = false;
+Graph::~Graph() = default;
+
+void Graph::Swap(Graph& other) noexcept {
+  std::swap(rootId_, other.rootId_);
+  std::swap(nextId_, other.nextId_);
+  pool_.swap(other.pool_);
+  layouts_.swap(other.layouts_);
+  objects_.swap(other.objects_);
+  table_.swap(other.table_);
+  std::swap(lowestId_, other.lowestId_);
+  index_.swap(other.index_);
+  std::swap(duplicate_, other.duplicate_);
+  std::swap(indexed_, other.indexed_);
+}
+
+const ClassLayout* Graph::AddLayout(ClassLayout layout) {
+  layouts_.push_back(std::make_unique<const ClassLayout>(std::move(layout)));
+  return layouts_.back().get();
 }
 
 void Graph::Index() const {
@@ -87,13 +111,9 @@ void Graph::Index() const {
   }
 }
 
-const Object* Graph::Find(ObjectId id) const {
+const Object* Graph::FindSlow(ObjectId id) const {
   if (!indexed_) Index();
-  if (!table_.empty()) {
-    std::int64_t k = std::int64_t(id) - lowestId_;
-    if (k < 0 || k >= std::int64_t(table_.size()) || table_[k] == UINT32_MAX) return nullptr;
-    return &objects_[table_[k]];
-  }
+  if (!table_.empty()) return FindInTable(id);
   auto it =
       std::lower_bound(index_.begin(), index_.end(), std::pair<ObjectId, std::uint32_t>(id, 0));
   return it != index_.end() && it->first == id ? &objects_[it->second] : nullptr;
@@ -104,42 +124,26 @@ const Object* Graph::Duplicate() const {
   return duplicate_;
 }
 
-Status CheckLinks(const Graph& graph, bool withOffsets) {
+namespace {
+
+// The first cycle, searched depth-first from each object in turn with an explicit
+// stack: a link to an object that is still on the stack closes a cycle. Every link
+// resolves (checked before).
+Status FindCycle(const Graph& graph, bool withOffsets) {
   const auto& objects = graph.Objects();
-  if (const Object* twice = graph.Duplicate()) {
-    return Error{At(withOffsets, twice->offset) + "object id " + std::to_string(twice->id) +
-                 " is used twice"};
-  }
-  if (!graph.Root()) {
-    return Error{At(withOffsets, 1) + "the root object " + std::to_string(graph.RootId()) +
-                 " is not in the data"};
-  }
   // The links as positions, object by object: links[first[i]] .. links[first[i + 1]].
-  // Every link must resolve (checked in object order, so the first bad one is named).
   std::vector<std::uint32_t> first(objects.size() + 1, 0);
   std::vector<std::uint32_t> links;
   std::vector<const Value*> linkValues;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     first[i] = static_cast<std::uint32_t>(links.size());
-    const Value* dangling = nullptr;
     ForEachValue(objects[i], [&](const Value& v) {
-      if (v.kind != Value::Kind::Object || dangling) return;
-      const Object* target = graph.Find(v.object);
-      if (!target) {
-        dangling = &v;
-        return;
-      }
-      links.push_back(static_cast<std::uint32_t>(target - objects.data()));
+      if (v.kind != Value::Kind::Object) return;
+      links.push_back(static_cast<std::uint32_t>(graph.Find(v.object) - objects.data()));
       linkValues.push_back(&v);
     });
-    if (dangling) {
-      return Error{At(withOffsets, dangling->offset) + "reference to object " +
-                   std::to_string(dangling->object) + ", which is not in the data"};
-    }
   }
   first[objects.size()] = static_cast<std::uint32_t>(links.size());
-  // Depth-first search with an explicit stack: a link to an object that is still on
-  // the stack closes a cycle.
   enum : std::uint8_t { Unseen, Open, Done };
   std::vector<std::uint8_t> state(objects.size(), Unseen);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // object, next link
@@ -168,6 +172,45 @@ Status CheckLinks(const Graph& graph, bool withOffsets) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+Status CheckLinks(const Graph& graph, bool withOffsets) {
+  const auto& objects = graph.Objects();
+  if (const Object* twice = graph.Duplicate()) {
+    return Error{At(withOffsets, twice->offset) + "object id " + std::to_string(twice->id) +
+                 " is used twice"};
+  }
+  if (!graph.Root()) {
+    return Error{At(withOffsets, 1) + "the root object " + std::to_string(graph.RootId()) +
+                 " is not in the data"};
+  }
+  // Every link must resolve (checked in object order, so the first bad one is named).
+  // A cycle needs a link to a later object and one to an earlier one (or to itself):
+  // when all links point the same way, as in what the reader and the builders make,
+  // there is none to search for.
+  bool allForward = true, allBackward = true;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const Value* dangling = nullptr;
+    ForEachValue(objects[i], [&](const Value& v) {
+      if (v.kind != Value::Kind::Object || dangling) return;
+      const Object* target = graph.Find(v.object);
+      if (!target) {
+        dangling = &v;
+        return;
+      }
+      const std::size_t position = static_cast<std::size_t>(target - objects.data());
+      allForward = allForward && position > i;
+      allBackward = allBackward && position < i;
+    });
+    if (dangling) {
+      return Error{At(withOffsets, dangling->offset) + "reference to object " +
+                   std::to_string(dangling->object) + ", which is not in the data"};
+    }
+  }
+  if (allForward || allBackward) return {};
+  return FindCycle(graph, withOffsets);
 }
 
 }  // namespace vornik::nrbf

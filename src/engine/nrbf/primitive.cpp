@@ -54,8 +54,6 @@ std::string_view PrimitiveTypeName(PrimitiveType type) {
   return "unknown";
 }
 
-bool IsValuePrimitiveType(std::uint8_t type) { return type >= 1 && type <= 16 && type != 4; }
-
 const std::string& Primitive::TextValue() const {
   static const std::string none;
   return text_ ? *text_ : none;

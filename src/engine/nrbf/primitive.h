@@ -81,7 +81,9 @@ std::string RecordTypeName(std::uint8_t recordType);
 /// Name of a primitive type for messages, e.g. "Single".
 std::string_view PrimitiveTypeName(PrimitiveType type);
 /// True for the types that a bare value can have (1-16 without 4).
-bool IsValuePrimitiveType(std::uint8_t type);
+constexpr bool IsValuePrimitiveType(std::uint8_t type) {
+  return type >= 1 && type <= 16 && type != 4;
+}
 /// Bytes of a fixed-size primitive type; 0 for Char and Decimal (variable size).
 constexpr int FixedSize(PrimitiveType type) {
   switch (type) {

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <unordered_map>
 
 #include "engine/nrbf/byte_reader.h"
+#include "engine/nrbf/id_table.h"
 
 namespace vornik::nrbf {
 namespace {
-
-using Body = std::variant<ClassObject, StringObject, ArrayObject>;
 
 constexpr std::uint8_t Code(RecordType t) { return static_cast<std::uint8_t>(t); }
 
@@ -39,12 +37,26 @@ std::string ByteText(std::uint8_t b) {
   return text;
 }
 
+// What a slot holds: its binary type and, for primitives, the primitive type.
+struct SlotKind {
+  BinaryType binaryType = BinaryType::Object;
+  PrimitiveType primitiveType = PrimitiveType::Null;
+};
+
+SlotKind KindOf(const MemberType& type) { return {type.binaryType, type.primitiveType}; }
+
+// Pool bytes to ask for at once: value lists take about eight times the bytes that
+// their values take in a stream.
+std::size_t PoolHint(std::size_t streamBytes) {
+  return std::min<std::size_t>(8 * streamBytes + 256, std::size_t{1} << 20);
+}
+
 // Reads records with an explicit stack of objects whose values are still to come,
 // so that nesting in the input never deepens the call stack.
 class StreamReader {
  public:
   explicit StreamReader(std::span<const std::uint8_t> bytes)
-      : in_(bytes), slotBudget_(bytes.size() + kNullAllowance) {
+      : in_(bytes), graph_(PoolHint(bytes.size())), slotBudget_(bytes.size() + kNullAllowance) {
     // Room for the objects of a typical stream (a record takes at least a few bytes).
     graph_.Reserve(std::min<std::size_t>(bytes.size() / 24, 4096));
   }
@@ -79,11 +91,14 @@ class StreamReader {
   }
 
  private:
+  // An object whose values are being read. The pointers stay valid while the graph
+  // grows: a list keeps its buffer when its object moves, and layouts never move.
   struct Frame {
-    std::size_t object;  // index in the graph
+    Value* values;
+    const MemberType* types;  // one per member of a class; nullptr for an array
     std::size_t next;
     std::size_t count;
-    bool isArray;
+    SlotKind element;  // an array's element type
   };
 
   void ReadHeader() {
@@ -104,17 +119,18 @@ class StreamReader {
   void ReadLibrary(std::size_t at) {
     std::int32_t id = in_.Int32("a library id");
     std::string name = in_.String("a library name");
-    if (!libraries_.emplace(id, std::move(name)).second) {
+    if (!libraryIds_.Add(id, static_cast<std::uint32_t>(libraries_.size()))) {
       in_.FailWith(at, "library id " + std::to_string(id) + " is declared twice");
     }
+    libraries_.push_back(std::move(name));
   }
 
   const std::string& Library(std::int32_t id, std::size_t at) const {
-    auto it = libraries_.find(id);
-    if (it == libraries_.end()) {
+    const std::uint32_t* index = libraryIds_.Find(id);
+    if (!index) {
       in_.FailWith(at, "library id " + std::to_string(id) + " has not been declared before");
     }
-    return it->second;
+    return libraries_[*index];
   }
 
   void Charge(std::size_t slots, std::size_t at) {
@@ -141,10 +157,9 @@ class StreamReader {
     return static_cast<PrimitiveType>(b);
   }
 
-  MemberType ReadTypeInfo(BinaryType binaryType) {
-    MemberType type;
-    type.binaryType = binaryType;
-    switch (binaryType) {
+  // The additional type information of a type whose BinaryType is already set.
+  void ReadTypeInfo(MemberType& type) {
+    switch (type.binaryType) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: type.primitiveType = ReadPrimitiveType(); break;
       case BinaryType::SystemClass: type.className = in_.String("a class name"); break;
@@ -156,20 +171,20 @@ class StreamReader {
       }
       default: break;
     }
-    return type;
   }
 
-  // Adds the object and, when it has values to read, a frame for them.
-  void Add(ObjectId id, std::size_t at, Body body, std::size_t slots, bool isArray) {
-    graph_.Insert(Object{id, at, std::move(body)});  // ids used twice: see CheckLinks
-    if (slots > 0) frames_.push_back({graph_.Objects().size() - 1, 0, slots, isArray});
+  // Adds the object and gives back its body as kept in the graph.
+  template <class T>
+  T& Add(ObjectId id, std::size_t at, T&& body) {
+    // Ids used twice: see CheckLinks.
+    return std::get<std::remove_cvref_t<T>>(graph_.Emplace(id, at, std::forward<T>(body)).body);
   }
 
   ObjectId ReadObject(std::uint8_t type, std::size_t at) {
     switch (static_cast<RecordType>(type)) {
       case RecordType::BinaryObjectString: {
         ObjectId id = in_.Int32("an object id");
-        Add(id, at, StringObject{in_.String("a string")}, 0, false);
+        Add(id, at, StringObject{in_.String("a string")});
         return id;
       }
       case RecordType::BinaryArray: return ReadBinaryArray(at);
@@ -182,16 +197,16 @@ class StreamReader {
 
   ObjectId ReadClass(std::uint8_t type, std::size_t at) {
     ObjectId id = in_.Int32("an object id");
-    std::shared_ptr<const ClassLayout> layout;
+    const ClassLayout* layout;
     if (type == Code(RecordType::ClassWithId)) {
       std::size_t metaAt = in_.Offset();
       ObjectId meta = in_.Int32("a metadata id");
-      auto it = layouts_.find(meta);
-      if (it == layouts_.end()) {
+      const ClassLayout* const* known = layouts_.Find(meta);
+      if (!known) {
         in_.FailWith(metaAt, "the class layout of object " + std::to_string(meta) +
                                  " has not been read before");
       }
-      layout = it->second;
+      layout = *known;
     } else {
       layout = ReadLayout(type);
     }
@@ -203,37 +218,37 @@ class StreamReader {
     }
     Charge(count, at);
     // ClassWithId may refer only to a record that states the layout itself.
-    if (type != Code(RecordType::ClassWithId)) layouts_.emplace(id, layout);
-    Add(id, at, ClassObject{layout, std::vector<Value>(count)}, count, false);
+    if (type != Code(RecordType::ClassWithId)) layouts_.Add(id, layout);
+    ValueList& values = Add(id, at, ClassObject{layout, graph_.NewValues(count)}).values;
+    if (count > 0) frames_.push_back({values.data(), layout->memberTypes.data(), 0, count, {}});
     return id;
   }
 
-  std::shared_ptr<const ClassLayout> ReadLayout(std::uint8_t type) {
-    auto layout = std::make_shared<ClassLayout>();
-    layout->name = in_.String("a class name");
+  const ClassLayout* ReadLayout(std::uint8_t type) {
+    ClassLayout layout;
+    layout.name = in_.String("a class name");
     std::size_t countAt = in_.Offset();
     std::size_t count = in_.Count("a member count");
     if (count > in_.Remaining()) {
       in_.FailWith(countAt, "member count " + std::to_string(count) + ", but only " +
                                 std::to_string(in_.Remaining()) + " bytes remain");
     }
+    layout.memberNames.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-      layout->memberNames.push_back(in_.String("a member name"));
-    layout->typed = type == Code(RecordType::SystemClassWithMembersAndTypes) ||
-                    type == Code(RecordType::ClassWithMembersAndTypes);
-    if (layout->typed) {
-      std::vector<BinaryType> kinds;
-      for (std::size_t i = 0; i < count; ++i) kinds.push_back(ReadBinaryType());
-      for (BinaryType kind : kinds) layout->memberTypes.push_back(ReadTypeInfo(kind));
-    } else {
-      layout->memberTypes.assign(count, MemberType::ObjectType());
+      layout.memberNames.push_back(in_.String("a member name"));
+    layout.typed = type == Code(RecordType::SystemClassWithMembersAndTypes) ||
+                   type == Code(RecordType::ClassWithMembersAndTypes);
+    layout.memberTypes.resize(count);  // Object, for records without member types
+    if (layout.typed) {
+      for (MemberType& t : layout.memberTypes) t.binaryType = ReadBinaryType();
+      for (MemberType& t : layout.memberTypes) ReadTypeInfo(t);
     }
     if (type == Code(RecordType::ClassWithMembers) ||
         type == Code(RecordType::ClassWithMembersAndTypes)) {
       std::size_t libAt = in_.Offset();
-      layout->library = Library(in_.Int32("a library id"), libAt);
+      layout.library = Library(in_.Int32("a library id"), libAt);
     }
-    return layout;
+    return graph_.AddLayout(std::move(layout));
   }
 
   ObjectId ReadBinaryArray(std::size_t at) {
@@ -252,21 +267,22 @@ class StreamReader {
       in_.FailWith(rankAt, "array rank " + std::to_string(rank) + ", but only " +
                                std::to_string(in_.Remaining()) + " bytes remain");
     }
-    array.lengths.clear();
+    array.lengths.resize(rank);
     bool empty = false;
     std::size_t total = 1;  // saturates above the budget
     for (std::size_t i = 0; i < rank; ++i) {
       std::size_t length = in_.Count("an array length");
-      array.lengths.push_back(static_cast<std::int32_t>(length));
+      array.lengths[i] = static_cast<std::int32_t>(length);
       empty = empty || length == 0;
       total = length != 0 && total > slotBudget_ / length ? slotBudget_ + 1 : total * length;
     }
     if (empty) total = 0;
     if (array.arrayType >= BinaryArrayType::SingleOffset) {
-      for (std::size_t i = 0; i < rank; ++i)
-        array.lowerBounds.push_back(in_.Int32("a lower bound"));
+      array.lowerBounds.resize(rank);
+      for (std::size_t i = 0; i < rank; ++i) array.lowerBounds[i] = in_.Int32("a lower bound");
     }
-    array.elementType = ReadTypeInfo(ReadBinaryType());
+    array.elementType.binaryType = ReadBinaryType();
+    ReadTypeInfo(array.elementType);
     return AddArray(id, at, std::move(array), total);
   }
 
@@ -274,7 +290,7 @@ class StreamReader {
     ObjectId id = in_.Int32("an object id");
     ArrayObject array;
     std::size_t length = in_.Count("an array length");
-    array.lengths = {static_cast<std::int32_t>(length)};
+    array.lengths[0] = static_cast<std::int32_t>(length);
     if (type == Code(RecordType::ArraySinglePrimitive)) {
       array.elementType = MemberType::PrimitiveOf(ReadPrimitiveType());
     } else if (type == Code(RecordType::ArraySingleString)) {
@@ -286,106 +302,100 @@ class StreamReader {
   }
 
   ObjectId AddArray(ObjectId id, std::size_t at, ArrayObject array, std::size_t total) {
-    if (array.elementType.binaryType == BinaryType::Primitive) {
-      std::size_t size = std::max(1, FixedSize(array.elementType.primitiveType));
+    const SlotKind element = KindOf(array.elementType);
+    if (element.binaryType == BinaryType::Primitive) {
+      std::size_t size = std::max(1, FixedSize(element.primitiveType));
       if (total > in_.Remaining() / size) {
         in_.FailWith(at, "an array of " + std::to_string(total) + " " +
-                             std::string(PrimitiveTypeName(array.elementType.primitiveType)) +
+                             std::string(PrimitiveTypeName(element.primitiveType)) +
                              " values, but only " + std::to_string(in_.Remaining()) +
                              " bytes remain");
       }
     }
     Charge(total, at);
-    array.elements.resize(total);
-    Add(id, at, std::move(array), total, true);
+    array.elements = graph_.NewValues(total);
+    ValueList& values = Add(id, at, std::move(array)).elements;
+    if (total > 0) frames_.push_back({values.data(), nullptr, 0, total, element});
     return id;
   }
 
-  Value& SlotAt(std::size_t object, std::size_t slot) {
-    Object& o = graph_.At(object);
-    if (auto* c = std::get_if<ClassObject>(&o.body)) return c->values[slot];
-    return std::get<ArrayObject>(o.body).elements[slot];
-  }
-
-  const MemberType& SlotType(std::size_t object, std::size_t slot) {
-    Object& o = graph_.At(object);
-    if (auto* c = std::get_if<ClassObject>(&o.body)) return c->layout->memberTypes[slot];
-    return std::get<ArrayObject>(o.body).elementType;
-  }
-
-  // Reads the next value of the innermost object that is still being filled.
+  // Reads values of the innermost object that is still being filled, up to its end
+  // or up to an inline object (which then is filled first).
   void FillNext() {
     Frame& f = frames_.back();
-    if (f.next == f.count) {
-      frames_.pop_back();
-      return;
-    }
-    // Only the kind is kept: the type of an array's elements moves with the array when
-    // an inline object grows the graph.
-    const MemberType& type = SlotType(f.object, f.next);
-    const BinaryType kind = type.binaryType;
-    if (kind == BinaryType::Primitive) {
-      const PrimitiveType primitive = type.primitiveType;
-      std::size_t end = f.isArray ? f.count : f.next + 1;
-      for (; f.next < end; ++f.next) {
-        std::size_t at = in_.Offset();
-        Value& slot = SlotAt(f.object, f.next);
-        slot = Value::Of(in_.Value(primitive));
+    while (f.next < f.count) {
+      const SlotKind kind = f.types ? KindOf(f.types[f.next]) : f.element;
+      const std::size_t at = in_.Offset();
+      if (kind.binaryType == BinaryType::Primitive) {
+        Value& slot = f.values[f.next++];
+        slot.kind = Value::Kind::Primitive;
         slot.offset = at;
+        slot.primitive = in_.Value(kind.primitiveType);
+        continue;
       }
+      const std::uint8_t record = in_.Byte("a value record");
+      switch (static_cast<RecordType>(record)) {
+        case RecordType::MemberReference:
+          Put(f, Value::Kind::Object, in_.Int32("an object id"), at);
+          continue;
+        case RecordType::ObjectNull: Put(f, Value::Kind::Null, 0, at); continue;
+        case RecordType::BinaryLibrary: ReadLibrary(at); continue;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple: {
+          if (f.types)
+            in_.Fail(at, "a member value (runs of nulls are for arrays)", RecordTypeName(record));
+          std::size_t n = record == Code(RecordType::ObjectNullMultiple)
+                              ? in_.Count("a null count")
+                              : in_.Byte("a null count");
+          if (n == 0 || n > f.count - f.next) {
+            in_.FailWith(at, "a run of " + std::to_string(n) + " nulls, but " +
+                                 std::to_string(f.count - f.next) + " array slots remain");
+          }
+          for (std::size_t k = 0; k < n; ++k) Put(f, Value::Kind::Null, 0, at);
+          continue;
+        }
+        case RecordType::MemberPrimitiveTyped: {
+          if (kind.binaryType != BinaryType::Object) {
+            in_.Fail(at, "a record for a member that is not of type Object",
+                     RecordTypeName(record));
+          }
+          PrimitiveType pt = ReadPrimitiveType();
+          Value& slot = f.values[f.next++];
+          slot.kind = Value::Kind::Primitive;
+          slot.offset = at;
+          slot.primitive = in_.Value(pt);
+          continue;
+        }
+        default: break;
+      }
+      if (!IsObjectRecord(record)) {
+        in_.Fail(at, "a value record",
+                 record > Code(RecordType::ArraySingleString) ? ByteText(record)
+                                                              : RecordTypeName(record));
+      }
+      // An inline object: the slot links to it; its own frame (if any) goes on top,
+      // which may move the frames (f is not used after this).
+      Value& slot = f.values[f.next++];
+      slot.kind = Value::Kind::Object;
+      slot.offset = at;
+      slot.object = ReadObject(record, at);
       return;
     }
-    const std::size_t at = in_.Offset();
-    const std::uint8_t record = in_.Byte("a value record");
-    switch (static_cast<RecordType>(record)) {
-      case RecordType::BinaryLibrary: ReadLibrary(at); return;
-      case RecordType::ObjectNull: Put(f, Value::Null(), at); return;
-      case RecordType::ObjectNullMultiple256:
-      case RecordType::ObjectNullMultiple: {
-        if (!f.isArray)
-          in_.Fail(at, "a member value (runs of nulls are for arrays)", RecordTypeName(record));
-        std::size_t n = record == Code(RecordType::ObjectNullMultiple) ? in_.Count("a null count")
-                                                                       : in_.Byte("a null count");
-        if (n == 0 || n > f.count - f.next) {
-          in_.FailWith(at, "a run of " + std::to_string(n) + " nulls, but " +
-                               std::to_string(f.count - f.next) + " array slots remain");
-        }
-        for (std::size_t k = 0; k < n; ++k) Put(f, Value::Null(), at);
-        return;
-      }
-      case RecordType::MemberReference: Put(f, Value::Ref(in_.Int32("an object id")), at); return;
-      case RecordType::MemberPrimitiveTyped: {
-        if (kind != BinaryType::Object) {
-          in_.Fail(at, "a record for a member that is not of type Object", RecordTypeName(record));
-        }
-        PrimitiveType pt = ReadPrimitiveType();
-        Put(f, Value::Of(in_.Value(pt)), at);
-        return;
-      }
-      default: break;
-    }
-    if (!IsObjectRecord(record)) {
-      in_.Fail(
-          at, "a value record",
-          record > Code(RecordType::ArraySingleString) ? ByteText(record) : RecordTypeName(record));
-    }
-    // An inline object: the slot links to it; its own frame (if any) goes on top.
-    const std::size_t object = f.object, slot = f.next++;
-    ObjectId id = ReadObject(record, at);
-    Value& v = SlotAt(object, slot);
-    v = Value::Ref(id);
-    v.offset = at;
+    frames_.pop_back();
   }
 
-  void Put(Frame& f, Value v, std::size_t at) {
-    v.offset = at;
-    SlotAt(f.object, f.next++) = std::move(v);
+  static void Put(Frame& f, Value::Kind kind, ObjectId object, std::size_t at) {
+    Value& slot = f.values[f.next++];
+    slot.kind = kind;
+    slot.object = object;
+    slot.offset = at;
   }
 
   ByteReader in_;
   Graph graph_;
-  std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<ObjectId, std::shared_ptr<const ClassLayout>> layouts_;
+  std::vector<std::string> libraries_;
+  IdTable<std::uint32_t> libraryIds_;  // position in libraries_
+  IdTable<const ClassLayout*> layouts_;
   std::vector<Frame> frames_;
   std::size_t slotBudget_;
 };

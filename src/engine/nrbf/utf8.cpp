@@ -1,5 +1,7 @@
 #include "engine/nrbf/utf8.h"
 
+#include <cstring>
+
 namespace vornik::nrbf {
 
 int Utf8LeadLength(std::uint8_t lead) {
@@ -28,7 +30,16 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<std::uint8_t>(text[i]) < 0x80) {  // ASCII, the usual case
+    // Eight ASCII bytes at a time, the usual case.
+    if (text.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<std::uint8_t>(text[i]) < 0x80) {
       ++i;
       continue;
     }

@@ -1,10 +1,10 @@
 #include "engine/nrbf/writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/nrbf/utf8.h"
 
@@ -35,22 +35,20 @@ struct Place {
 
 class StreamWriter {
  public:
-  explicit StreamWriter(const Graph& graph) : graph_(graph), ids_(graph.Objects().size(), 0) {}
+  explicit StreamWriter(const Graph& graph) : graph_(graph), ids_(graph.Objects().size(), 0) {
+    queue_.reserve(graph.Objects().size());
+  }
 
   std::vector<std::uint8_t> Write() {
     const Object* root = graph_.Root();
-    out_.resize(64 + 48 * graph_.Objects().size());
+    out_.resize(64 + 40 * graph_.Objects().size());
     Byte(Code(RecordType::SerializedStreamHeader));
     Int32(Assign(*root));  // always 1
     Int32(-1);
     Int32(1);
     Int32(0);
     if (root->AsString()) WriteObject(*root);  // strings are never queued
-    while (!queue_.empty()) {
-      const Object* object = queue_.front();
-      queue_.pop_front();
-      WriteObject(*object);
-    }
+    for (std::size_t next = 0; next < queue_.size(); ++next) WriteObject(*queue_[next]);
     Byte(Code(RecordType::MessageEnd));
     out_.resize(used_);
     return std::move(out_);
@@ -69,7 +67,21 @@ class StreamWriter {
   void Byte(std::uint8_t b) { *Grow(1) = b; }
   void Fixed(std::uint64_t v, int size) {
     std::uint8_t* at = Grow(size);
+    if constexpr (std::endian::native == std::endian::little) {
+      switch (size) {
+        case 1: *at = static_cast<std::uint8_t>(v); return;
+        case 2: Store<std::uint16_t>(at, v); return;
+        case 4: Store<std::uint32_t>(at, v); return;
+        case 8: Store<std::uint64_t>(at, v); return;
+        default: break;
+      }
+    }
     for (int i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+  template <class T>
+  static void Store(std::uint8_t* at, std::uint64_t v) {
+    const T narrow = static_cast<T>(v);
+    std::memcpy(at, &narrow, sizeof narrow);
   }
   void Append(std::string_view bytes) {
     if (!bytes.empty()) std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
@@ -88,7 +100,12 @@ class StreamWriter {
   }
 
   void Bare(const Primitive& p, const Place& where) {
-    auto type = p.Type();
+    const auto type = p.Type();
+    const int size = FixedSize(type);  // 0 for Char, Decimal and the non-value types
+    if (size > 0 && type != PrimitiveType::Boolean) {
+      Fixed(p.Raw(), size);
+      return;
+    }
     if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type))) {
       Fail(where.Text() + ": a primitive of type " + std::string(PrimitiveTypeName(type)) +
            " cannot be written");
@@ -101,9 +118,8 @@ class StreamWriter {
     } else if (type == PrimitiveType::Decimal) {
       String(p.TextValue(), where);
     } else {
-      if (type == PrimitiveType::Boolean && p.Raw() > 1)
-        Fail(where.Text() + ": a Boolean must be 0 or 1");
-      Fixed(p.Raw(), FixedSize(type));
+      if (p.Raw() > 1) Fail(where.Text() + ": a Boolean must be 0 or 1");
+      Byte(static_cast<std::uint8_t>(p.Raw()));
     }
   }
 
@@ -121,14 +137,32 @@ class StreamWriter {
     return id;
   }
 
+  // The id of a library written before, or 0.
+  std::int32_t KnownLibrary(std::string_view name) const {
+    if (libraryIndex_.empty()) {
+      for (const auto& [known, id] : libraries_) {
+        if (known == name) return id;
+      }
+      return 0;
+    }
+    auto it = libraryIndex_.find(name);
+    return it == libraryIndex_.end() ? 0 : it->second;
+  }
+
+  // The id of a library, its record written before the first record that names it.
   std::int32_t Library(const std::string& name) {
-    auto it = libraries_.find(name);
-    if (it != libraries_.end()) return it->second;
+    if (std::int32_t id = KnownLibrary(name)) return id;
     std::int32_t id = nextId_++;
-    libraries_.emplace(name, id);
     Byte(Code(RecordType::BinaryLibrary));
     Int32(id);
     String(name, Place{});
+    // A few libraries are searched in order; many get an index.
+    constexpr std::size_t kListed = 8;
+    libraries_.push_back({name, id});
+    if (libraries_.size() > kListed) {
+      if (libraryIndex_.empty()) libraryIndex_.insert(libraries_.begin(), libraries_.end());
+      libraryIndex_.emplace(name, id);
+    }
     return id;
   }
 
@@ -149,7 +183,7 @@ class StreamWriter {
       case BinaryType::SystemClass: String(type.className, where); break;
       case BinaryType::Class:
         String(type.className, where);
-        Int32(libraries_.at(type.library));
+        Int32(KnownLibrary(type.library));
         break;
       default: break;
     }
@@ -199,6 +233,23 @@ class StreamWriter {
     String(o.AsString()->value, where);
   }
 
+  // The object whose record stated a layout equal to this one, or 0. Objects of a
+  // class usually share one layout, found by address; another layout of the same
+  // content is compared once and then known by its address too.
+  std::int32_t MetadataOf(const ClassLayout& layout) {
+    for (const auto& [known, knownId] : layouts_) {
+      if (known == &layout) return knownId;
+    }
+    for (const auto& [known, knownId] : layouts_) {
+      if (*known == layout) {
+        const std::int32_t metadata = knownId;  // layouts_ may move on push_back
+        layouts_.push_back({&layout, metadata});
+        return metadata;
+      }
+    }
+    return 0;
+  }
+
   void WriteClass(const ClassObject& c, std::int32_t id, const Place& where) {
     if (!c.layout) Fail(where.Text() + ": a class object without a layout");
     const ClassLayout& layout = *c.layout;
@@ -206,13 +257,7 @@ class StreamWriter {
         c.values.size() != layout.memberNames.size()) {
       Fail(where.Text() + ": member names, types and values differ in number");
     }
-    std::int32_t metadata = 0;
-    for (const auto& [known, knownId] : layouts_) {
-      if (known == &layout || *known == layout) {
-        metadata = knownId;
-        break;
-      }
-    }
+    std::int32_t metadata = MetadataOf(layout);
     if (metadata != 0) {
       Byte(Code(RecordType::ClassWithId));
       Int32(id);
@@ -230,7 +275,7 @@ class StreamWriter {
       for (const std::string& name : layout.memberNames) String(name, where);
       for (const MemberType& t : layout.memberTypes) Byte(static_cast<std::uint8_t>(t.binaryType));
       for (const MemberType& t : layout.memberTypes) TypeInfo(t, where);
-      if (!system) Int32(libraries_.at(layout.library));
+      if (!system) Int32(KnownLibrary(layout.library));
     }
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       WriteValue(c.values[i], layout.memberTypes[i], Place{where.object, &layout.memberNames[i]});
@@ -299,8 +344,10 @@ class StreamWriter {
   std::size_t used_ = 0;
   std::int32_t nextId_ = 1;
   std::vector<std::int32_t> ids_;  // written id by position in the graph; 0: none yet
-  std::deque<const Object*> queue_;
-  std::map<std::string, std::int32_t> libraries_;
+  std::vector<const Object*> queue_;  // objects to write, in order; written up to a point
+  // Libraries written, by name (the names are the graph's own strings).
+  std::vector<std::pair<std::string_view, std::int32_t>> libraries_;
+  std::unordered_map<std::string_view, std::int32_t> libraryIndex_;
   std::vector<std::pair<const ClassLayout*, std::int32_t>> layouts_;
 };
 

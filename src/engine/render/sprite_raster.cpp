@@ -158,7 +158,9 @@ Rgba FillAt(const SpriteFill& f, Vec2 local, Vec2 half) {
       float top = half.y - local.y;  // distance from the top edge
       float blade = Fbm(local.x / (sc * 0.15f), 0.5f, f.seed, 2);
       float grassDepth = sc * (0.6f + 0.8f * blade);
-      Rgba soil = Palette(f.colors, Clamp01(1 - local.y / std::max(half.y, 1e-6f)) * 0.5f + 0.5f);
+      // colors[0] is the grass; the rest shade the soil from the top down.
+      std::vector<Color> soilColors(f.colors.size() > 1 ? f.colors.begin() + 1 : f.colors.begin(), f.colors.end());
+      Rgba soil = Palette(soilColors, Clamp01((half.y - local.y) / std::max(2 * half.y, 1e-6f)));
       Rgba grass = col(0, {0.4f, 0.7f, 0.3f, 1});
       float n = Fbm(local.x / sc, local.y / sc, f.seed + 7, 3);
       grass = Mix(grass, {grass.r * 0.8f, grass.g * 0.85f, grass.b * 0.8f, 1}, n);

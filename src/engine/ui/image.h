@@ -13,7 +13,7 @@ VORNIK_ENUM(ImageType, Simple, Sliced)
 class Image : public Graphic {
  public:
   SpriteRef sprite;
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;
   bool preserveAspect = false;
   /// Fraction of the image shown, from the left (progress bars).
   float fillAmount = 1;

@@ -17,14 +17,6 @@
 
 namespace vornik {
 
-struct FramePresenter::Item {
-  int order;
-  float z;
-  int seq;
-  const SpriteRenderer* sprite;
-  const ParticleSystem* particles;
-};
-
 namespace {
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -48,16 +40,55 @@ std::string FramePresenter::Prepare() {
 void FramePresenter::Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, float angle, SDL_FPoint centre,
                           SDL_RendererFlip flip, Color tint) {
   if (!tex || tint.a <= 0.002f) return;
-  SDL_SetTextureColorMod(tex, static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
-                         static_cast<Uint8>(Clamp01(tint.b) * 255));
-  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(Clamp01(tint.a) * 255));
-  if (std::fabs(angle) < 0.01f && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &dst);
-  else SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, &centre, flip);
+  // Two textured triangles: scaling, turning, mirroring and tinting in one pass, with
+  // no temporary surfaces in the software renderer.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (src && tw > 0 && th > 0) {
+    u0 = static_cast<float>(src->x) / static_cast<float>(tw);
+    v0 = static_cast<float>(src->y) / static_cast<float>(th);
+    u1 = static_cast<float>(src->x + src->w) / static_cast<float>(tw);
+    v1 = static_cast<float>(src->y + src->h) / static_cast<float>(th);
+  }
+  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  if (std::fabs(angle) < 0.01f) {
+    // Cut to the view first: backdrops and the ground are far wider than the screen,
+    // and the software renderer works on the whole of what it is given.
+    const float cx0 = static_cast<float>(clip_.x), cy0 = static_cast<float>(clip_.y);
+    const float cx1 = cx0 + static_cast<float>(clip_.w), cy1 = cy0 + static_cast<float>(clip_.h);
+    float x0 = std::max(dst.x, cx0), y0 = std::max(dst.y, cy0);
+    float x1 = std::min(dst.x + dst.w, cx1), y1 = std::min(dst.y + dst.h, cy1);
+    if (x1 <= x0 || y1 <= y0) return;
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    float nu0 = lerp(u0, u1, (x0 - dst.x) / dst.w), nu1 = lerp(u0, u1, (x1 - dst.x) / dst.w);
+    float nv0 = lerp(v0, v1, (y0 - dst.y) / dst.h), nv1 = lerp(v0, v1, (y1 - dst.y) / dst.h);
+    u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    angle = 0;
+    centre = {0, 0};
+  }
+  const float r = angle * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+  const float ox = dst.x + centre.x, oy = dst.y + centre.y;
+  auto corner = [&](float x, float y) {  // relative to the rectangle's top left
+    float dx = x - centre.x, dy = y - centre.y;
+    return SDL_FPoint{ox + dx * cs - dy * sn, oy + dx * sn + dy * cs};
+  };
+  const SDL_Color col{static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
+                      static_cast<Uint8>(Clamp01(tint.b) * 255), static_cast<Uint8>(Clamp01(tint.a) * 255)};
+  const SDL_Vertex v[4] = {{corner(0, 0), col, {u0, v0}},
+                           {corner(dst.w, 0), col, {u1, v0}},
+                           {corner(dst.w, dst.h), col, {u1, v1}},
+                           {corner(0, dst.h), col, {u0, v1}}};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
   ++drawn_;
 }
 
 void FramePresenter::Draw(const SDL_Rect& view) {
   drawn_ = 0;
+  clip_ = view;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderSetClipRect(renderer_, &view);
@@ -159,7 +190,10 @@ void FramePresenter::DrawCamera(const Camera& cam, const SDL_Rect& view) {
 }
 
 void FramePresenter::DrawCanvas(const Canvas& canvas, const SDL_Rect& view) {
-  float scale = canvas.scaleFactor();
+  // Canvas units to screen pixels, then screen pixels to the view's (a screenshot may be
+  // drawn smaller than the screen the game believes in).
+  float toView = engine_.screen.height > 0 ? static_cast<float>(view.h) / static_cast<float>(engine_.screen.height) : 1;
+  float scale = canvas.scaleFactor() * toView;
   for (const WidgetBox& box : LayoutCanvas(canvas)) {
     if (box.alpha <= 0) continue;
     DrawImage(box, view, scale);
@@ -199,7 +233,7 @@ void FramePresenter::DrawImage(const WidgetBox& box, const SDL_Rect& view, float
     if (w / h > ta) w = h * ta;
     else h = w / ta;
   }
-  if (img->type == ImageType::Sliced && def.border.size() == 4 && std::fabs(angle) < 0.01f) {
+  if (img->imageType == ImageType::Sliced && def.border.size() == 4 && std::fabs(angle) < 0.01f) {
     // Nine pieces: corners keep their size, edges stretch one way, the middle both.
     float bl = def.border[0], bb = def.border[1], br = def.border[2], bt = def.border[3];
     float ds = scale * std::min(sx, sy);

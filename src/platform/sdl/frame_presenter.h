@@ -16,6 +16,8 @@ namespace vornik {
 class Engine;
 class Camera;
 class Canvas;
+class SpriteRenderer;
+class ParticleSystem;
 struct WidgetBox;
 
 class FramePresenter {
@@ -31,7 +33,13 @@ class FramePresenter {
   int drawnLastFrame() const { return drawn_; }
 
  private:
-  struct Item;
+  struct Item {
+    int order;
+    float z;
+    int seq;
+    const SpriteRenderer* sprite;
+    const ParticleSystem* particles;
+  };
   void DrawCamera(const Camera& cam, const SDL_Rect& view);
   void DrawCanvas(const Canvas& canvas, const SDL_Rect& view);
   void DrawImage(const WidgetBox& box, const SDL_Rect& view, float scale);
@@ -45,6 +53,7 @@ class FramePresenter {
   TextRenderer text_;
   std::vector<Item> items_;
   int drawn_ = 0;
+  SDL_Rect clip_{0, 0, 0, 0};
 };
 
 }  // namespace vornik

@@ -60,14 +60,14 @@ TEST(ProgressFile, NamesTheClassesWithoutNamespaceInTheChosenLibrary) {
 
 // Replaces the layout of every object of one class, and its values, in a graph.
 void EditClass(Graph& g, const std::string& name,
-               const std::function<void(ClassLayout&, std::vector<Value>&)>& edit) {
-  std::shared_ptr<const ClassLayout> edited;
+               const std::function<void(ClassLayout&, ValueList&)>& edit) {
+  const ClassLayout* edited = nullptr;
   for (std::size_t i = 0; i < g.Objects().size(); ++i) {
     auto* c = std::get_if<ClassObject>(&g.At(i).body);
     if (!c || c->Name() != name) continue;
     ClassLayout layout = *c->layout;
     edit(layout, c->values);
-    if (!edited) edited = std::make_shared<const ClassLayout>(layout);
+    if (!edited) edited = g.AddLayout(layout);
     c->layout = edited;
   }
 }
@@ -82,7 +82,7 @@ Result<GameData> ReadEdited(const std::function<void(Graph&)>& edit) {
 
 TEST(ProgressFile, FindsMembersByNameAndSkipsUnknownOnes) {
   Result<GameData> r = ReadEdited([](Graph& g) {
-    EditClass(g, "Level", [](ClassLayout& l, std::vector<Value>& v) {
+    EditClass(g, "Level", [](ClassLayout& l, ValueList& v) {
       // Reversed member order plus members of a newer game version.
       std::reverse(l.memberNames.begin(), l.memberNames.end());
       std::reverse(l.memberTypes.begin(), l.memberTypes.end());
@@ -94,7 +94,7 @@ TEST(ProgressFile, FindsMembersByNameAndSkipsUnknownOnes) {
       l.memberTypes.push_back(MemberType::StringType());
       v.push_back(Value::Null());
     });
-    EditClass(g, "GameData", [](ClassLayout& l, std::vector<Value>& v) {
+    EditClass(g, "GameData", [](ClassLayout& l, ValueList& v) {
       l.memberNames.insert(l.memberNames.begin(), "gems");
       l.memberTypes.insert(l.memberTypes.begin(), MemberType::ObjectType());
       v.insert(v.begin(), Value::Of(Primitive::Int64(7)));
@@ -106,7 +106,7 @@ TEST(ProgressFile, FindsMembersByNameAndSkipsUnknownOnes) {
 
 TEST(ProgressFile, NullSeasonNameReadsAsEmpty) {
   Result<GameData> r = ReadEdited([](Graph& g) {
-    EditClass(g, "Season", [](ClassLayout&, std::vector<Value>& v) { v[0] = Value::Null(); });
+    EditClass(g, "Season", [](ClassLayout&, ValueList& v) { v[0] = Value::Null(); });
   });
   ASSERT_TRUE(r) << r.ErrorMessage();
   EXPECT_EQ(r->seasons[2].seasonName, "");
@@ -138,7 +138,7 @@ TEST(ProgressFile, ShapesOtherThanTheThreeClassesAreDamagedFiles) {
        "expected class GameData, found a string"},
       {"coins of another type",
        [](Graph& g) {
-         EditClass(g, "GameData", [](ClassLayout& l, std::vector<Value>& v) {
+         EditClass(g, "GameData", [](ClassLayout& l, ValueList& v) {
            SetType(l, "coins", MemberType::PrimitiveOf(PrimitiveType::Double));
            v[0] = Value::Of(Primitive::Double(1));
          });
@@ -147,12 +147,12 @@ TEST(ProgressFile, ShapesOtherThanTheThreeClassesAreDamagedFiles) {
       {"missing member",
        [](Graph& g) {
          EditClass(g, "Level",
-                   [](ClassLayout& l, std::vector<Value>&) { l.memberNames[3] = "best"; });
+                   [](ClassLayout& l, ValueList&) { l.memberNames[3] = "best"; });
        },
        "expected class Level to have a member 'score' of type Int32, found no such member"},
       {"isLocked as an integer",
        [](Graph& g) {
-         EditClass(g, "Level", [](ClassLayout& l, std::vector<Value>& v) {
+         EditClass(g, "Level", [](ClassLayout& l, ValueList& v) {
            SetType(l, "isLocked", MemberType::PrimitiveOf(PrimitiveType::Int32));
            v[1] = Value::Of(Primitive::Int32(1));
          });
@@ -160,7 +160,7 @@ TEST(ProgressFile, ShapesOtherThanTheThreeClassesAreDamagedFiles) {
        "member 'isLocked' of type Boolean, found type Int32"},
       {"seasons of another array type",
        [](Graph& g) {
-         EditClass(g, "GameData", [](ClassLayout& l, std::vector<Value>&) {
+         EditClass(g, "GameData", [](ClassLayout& l, ValueList&) {
            SetType(l, "seasons", MemberType{BinaryType::ObjectArray, PrimitiveType::Null, {}, {}});
          });
        },
@@ -168,7 +168,7 @@ TEST(ProgressFile, ShapesOtherThanTheThreeClassesAreDamagedFiles) {
       {"null seasons",
        [](Graph& g) {
          EditClass(g, "GameData",
-                   [](ClassLayout&, std::vector<Value>& v) { v[2] = Value::Null(); });
+                   [](ClassLayout&, ValueList& v) { v[2] = Value::Null(); });
        },
        "expected an array of Season, found null"},
       {"null Level",

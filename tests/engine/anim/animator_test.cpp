@@ -154,6 +154,20 @@ TEST_F(AnimatorTest, DisablingFreezesPoseAndTriggersAndUnscaledTimeRunsWhilePaus
   EXPECT_NEAR(f.Find("Panel")->transform().localRotation(), 180, 7);
 }
 
+TEST_F(AnimatorTest, AnObjectShownAgainStartsFromTheEntryState) {
+  anim->SetTrigger("pop1");
+  f.Frames(40);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+  anim->SetEnabled(false);
+  anim->SetEnabled(true);
+  EXPECT_EQ(anim->currentStateName(), "Idle") << "re-enabling the animator alone carries on";
+  GameObject* panel = f.Find("Panel");
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_EQ(anim->currentStateName(), "Hidden");
+  EXPECT_EQ(Scale(star1), 0);
+}
+
 TEST_F(AnimatorTest, LoopingStatesWrapAndFireTheirEventsEveryRound) {
   anim->SetTrigger("spin");
   f.Frames(1);

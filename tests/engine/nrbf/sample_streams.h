@@ -92,7 +92,7 @@ inline std::string GraphDifference(const Graph& a, const Graph& b) {
     queue.push_back({oa, ob});
     return "";
   };
-  auto values = [&](const std::vector<Value>& va, const std::vector<Value>& vb,
+  auto values = [&](const ValueList& va, const ValueList& vb,
                     const std::string& where) -> std::string {
     if (va.size() != vb.size()) return where + ": value counts differ";
     for (std::size_t i = 0; i < va.size(); ++i) {

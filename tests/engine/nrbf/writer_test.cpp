@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 #include "engine/nrbf/reader.h"
 #include "sample_streams.h"
@@ -18,18 +17,18 @@ using B = BinaryType;
 using P = PrimitiveType;
 using R = RecordType;
 
-std::shared_ptr<const ClassLayout> LayoutA() {
-  return std::make_shared<const ClassLayout>(ClassLayout{
+ClassLayout LayoutA() {
+  return ClassLayout{
       "A",
       "L",
       {"n", "s", "next"},
       {MemberType::PrimitiveOf(P::Int32), MemberType::StringType(), MemberType::ClassOf("A", "L")},
-      true});
+      true};
 }
 
 TEST(WriteGraph, WritesTheRuntimeLayoutForClassesStringsAndLibraries) {
   Graph g;
-  auto layout = LayoutA();
+  const ClassLayout* layout = g.AddLayout(LayoutA());
   ObjectId text = g.Add(StringObject{"x"});
   ObjectId second =
       g.Add(ClassObject{layout, {Value::Of(Primitive::Int32(6)), Value::Ref(text), Value::Null()}});
@@ -52,7 +51,7 @@ TEST(WriteGraph, WritesTheRuntimeLayoutForClassesStringsAndLibraries) {
 }
 
 TEST(WriteGraph, WritesArraysInTheirShortFormsAndNullsAsRuns) {
-  std::vector<Value> objects = {Value::Null(), Value::Of(Primitive::Int32(1))};
+  ValueList objects = {Value::Null(), Value::Of(Primitive::Int32(1))};
   objects.insert(objects.end(), 2, Value::Null());
   objects.push_back(Value::Of(Primitive::Single(0.5f)));
   objects.insert(objects.end(), 300, Value::Null());
@@ -70,13 +69,13 @@ TEST(WriteGraph, WritesArraysInTheirShortFormsAndNullsAsRuns) {
                                     {3, 4},
                                     MemberType::StringType(),
                                     {Value::Null(), Value::Null()}});
-  auto layout = std::make_shared<const ClassLayout>(
-      ClassLayout{"S",
-                  "",
-                  {"ints", "objs", "grid"},
-                  {MemberType::PrimitiveArrayOf(P::Int16),
-                   MemberType{B::ObjectArray, P::Null, {}, {}}, MemberType::ObjectType()},
-                  true});
+  const ClassLayout* layout =
+      g.AddLayout({"S",
+                   "",
+                   {"ints", "objs", "grid"},
+                   {MemberType::PrimitiveArrayOf(P::Int16),
+                    MemberType{B::ObjectArray, P::Null, {}, {}}, MemberType::ObjectType()},
+                   true});
   g.SetRootId(g.Add(ClassObject{layout, {Value::Ref(ints), Value::Ref(objs), Value::Ref(grid)}}));
 
   StreamBuilder e;
@@ -119,39 +118,37 @@ struct BadGraph {
 };
 
 TEST(WriteGraph, RefusesGraphsThatCouldNotBeReadBack) {
-  auto one = [](MemberType type, Value v) {
-    return ClassObject{
-        std::make_shared<const ClassLayout>(ClassLayout{"C", "", {"m"}, {type}, true}),
-        {std::move(v)}};
+  auto one = [](Graph& g, MemberType type, Value v) {
+    return ClassObject{g.AddLayout({"C", "", {"m"}, {type}, true}), {std::move(v)}};
   };
   const BadGraph cases[] = {
       {"no root", [](Graph& g) { g.SetRootId(3); }, "the root object 3 is not in the data"},
       {"missing object",
-       [&](Graph& g) { g.SetRootId(g.Add(one(MemberType::ObjectType(), Value::Ref(40)))); },
+       [&](Graph& g) { g.SetRootId(g.Add(one(g, MemberType::ObjectType(), Value::Ref(40)))); },
        "reference to object 40, which is not in the data"},
-      {"cycle", [&](Graph& g) { g.SetRootId(g.Add(one(MemberType::ObjectType(), Value::Ref(1)))); },
+      {"cycle", [&](Graph& g) { g.SetRootId(g.Add(one(g, MemberType::ObjectType(), Value::Ref(1)))); },
        "makes a cycle"},
       {"wrong primitive type",
        [&](Graph& g) {
          g.SetRootId(
-             g.Add(one(MemberType::PrimitiveOf(P::Int32), Value::Of(Primitive::Single(1)))));
+             g.Add(one(g, MemberType::PrimitiveOf(P::Int32), Value::Of(Primitive::Single(1)))));
        },
        "object 1 (class C), member 'm': expected a value of type Int32"},
       {"primitive in a string member",
        [&](Graph& g) {
-         g.SetRootId(g.Add(one(MemberType::StringType(), Value::Of(Primitive::Int32(1)))));
+         g.SetRootId(g.Add(one(g, MemberType::StringType(), Value::Of(Primitive::Int32(1)))));
        },
        "a primitive value needs a member of type Object"},
       {"text not UTF-8",
        [&](Graph& g) {
          ObjectId s = g.Add(StringObject{"\xff"});
-         g.SetRootId(g.Add(one(MemberType::StringType(), Value::Ref(s))));
+         g.SetRootId(g.Add(one(g, MemberType::StringType(), Value::Ref(s))));
        },
        "text is not UTF-8"},
       {"two chars",
        [&](Graph& g) {
          g.SetRootId(
-             g.Add(one(MemberType::PrimitiveOf(P::Char), Value::Of(Primitive::Char("ab")))));
+             g.Add(one(g, MemberType::PrimitiveOf(P::Char), Value::Of(Primitive::Char("ab")))));
        },
        "a Char must be one UTF-8 character"},
       {"lengths and elements disagree",

@@ -1,0 +1,173 @@
+#include "world/tnt.h"
+
+#include <cmath>
+
+#include "camera/cam_controller.h"
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/handler_registry.h"
+#include "engine/scene/instantiate.h"
+#include "level/level_manager.h"
+#include "world/sfx_manager.h"
+#include "world/structure_type.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(Tnt, VORNIK_FIELD(explosiveType), VORNIK_FIELD(destroyParticleTNT),
+                 VORNIK_FIELD(destroyParticleFireworks), VORNIK_FIELD(left), VORNIK_FIELD(right),
+                 VORNIK_FIELD(randomizeType), VORNIK_FIELD(upForceMin), VORNIK_FIELD(upForceMax),
+                 VORNIK_FIELD(sideForce), VORNIK_FIELD(destroySideIn), VORNIK_FIELD(explosiveSensitivity),
+                 VORNIK_FIELD(explosion), VORNIK_FIELD(fireworks), VORNIK_FIELD(burnerObject),
+                 VORNIK_FIELD(scoreVal), VORNIK_FIELD(scoreParticle), VORNIK_FIELD(velocityTolerance));
+VORNIK_HANDLERS(Tnt, VORNIK_HANDLER(TNTopBurner));
+
+namespace {
+constexpr float kShakeSeconds = 1;
+constexpr float kCameraShake = 0.4f;
+constexpr float kEffectSeconds = 5;
+constexpr float kFireworksBurn = 4.8f;
+constexpr float kFireworksRaise = 0.25f;
+constexpr float kTopBurnerSlowdown = 0.5f;
+
+Rigidbody2D* BodyOf(const Ref<Transform>& t) { return t ? t->gameObject().GetComponent<Rigidbody2D>() : nullptr; }
+}  // namespace
+
+void Tnt::Awake() {
+  levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  sfxManager = FindWithTag("SFXManager")->GetComponent<SFXManager>();
+  camController = levelManager->gameCam.Get();
+  rb2d = gameObject().GetComponent<Rigidbody2D>();
+  leftRigid = BodyOf(left);
+  rightRigid = BodyOf(right);
+  tntAnimator = gameObject().GetComponent<Animator>();
+}
+
+void Tnt::Start() {
+  if (randomizeType) explosiveType = random().Range(0, 2) == 1 ? ExplosiveType::Fireworks : ExplosiveType::TNT;
+  destoryParticle = explosiveType == ExplosiveType::Fireworks ? destroyParticleFireworks : destroyParticleTNT;
+  upForce = random().Range(upForceMin, upForceMax);
+  StartSequence(RemoveImmunity());
+  StartSequence(VelocityActivityInterval());
+}
+
+Sequence Tnt::RemoveImmunity() {
+  co_await threeSec;
+  explosive = true;
+  engine().trace.Emit("armed", {{"box", gameObject().name}});
+}
+
+bool Tnt::IsMoving() const {
+  if (!rb2d) return false;
+  Vec2 v = rb2d->velocity();
+  return std::fabs(v.x) > velocityTolerance || std::fabs(v.y) > velocityTolerance;
+}
+
+bool Tnt::IsBusy() const { return !destroyed_ && (shaking_ || fireWorking || IsMoving()); }
+
+Sequence Tnt::VelocityActivityInterval() {
+  while (true) {
+    co_await quarterSec;
+    if (levelManager->gameState() == GameState::StuffHappening && IsMoving()) {
+      levelManager->stuffCounter = levelManager->stuffCounterInitial;
+    } else if (fireWorking) {
+      // Burning fireworks count as the shot's effect even when nothing else was hit.
+      if (levelManager->gameState() == GameState::Aired) levelManager->SetGameState(GameState::StuffHappening);
+      levelManager->stuffCounter = levelManager->stuffCounterInitial;
+    }
+  }
+}
+
+bool Tnt::SoundsOn() const { return GameManager::Instance()->GameDataManager->muteSound == 0; }
+
+void Tnt::OnCollisionEnter2D(const Collision2D& collision) {
+  if (destroyed_) return;
+  const float speed = collision.relativeVelocity.Magnitude();
+  if (speed > explosiveSensitivity && explosive) {
+    explosive = false;
+    StartSequence(ShakeBox());
+    return;
+  }
+  if (liftoff && collision.gameObject &&
+      (collision.gameObject->CompareTag("Ground") || collision.gameObject->CompareTag("dock")))
+    DestroyObj();
+}
+
+Sequence Tnt::ShakeBox() {
+  shaking_ = true;
+  if (tntAnimator) tntAnimator->SetTrigger("shake");
+  co_await WaitForSeconds(kShakeSeconds);
+  if (tntAnimator) tntAnimator->SetEnabled(false);
+  shaking_ = false;
+  if (explosiveType == ExplosiveType::Fireworks) Fireworks();
+  else Explode();
+}
+
+void Tnt::Explode() {
+  engine().trace.Emit("explode", {{"box", gameObject().name}});
+  if (SoundsOn()) sfxManager->PlayTNTExplode();
+  if (leftRigid) leftRigid->SetBodyType(RigidbodyType2D::Dynamic);
+  if (rightRigid) rightRigid->SetBodyType(RigidbodyType2D::Dynamic);
+  const Vec3 at = transform().position();
+  if (explosion) Destroy(Instantiate(explosion, at, transform().rotation()), kEffectSeconds);
+  if (camController) camController->ShakeCamera(kCameraShake);
+  if (rb2d) rb2d->AddForce({0, upForce}, ForceMode2D::Impulse);
+  if (leftRigid) leftRigid->AddForce({-sideForce, 0}, ForceMode2D::Impulse);
+  if (rightRigid) rightRigid->AddForce({sideForce, 0}, ForceMode2D::Impulse);
+  if (left) Destroy(&left->gameObject(), destroySideIn);
+  if (right) Destroy(&right->gameObject(), destroySideIn);
+  liftoff = true;
+}
+
+void Tnt::Fireworks() {
+  engine().trace.Emit("fireworks", {{"box", gameObject().name}});
+  fireWorking = true;
+  StartSequence(DestroyWithDelay(kFireworksBurn));
+  if (!fireworks) return;
+  Vec3 at = transform().position();
+  at.y += kFireworksRaise;
+  GameObject* effect = Instantiate(fireworks, at);  // keeps the template's own rotation
+  effect->transform().SetParent(&transform(), true);
+  Destroy(effect, kEffectSeconds);
+}
+
+Sequence Tnt::DestroyWithDelay(float waitTime) {
+  co_await WaitForSeconds(waitTime);
+  DestroyObj();
+}
+
+void Tnt::DestroyObj() {
+  if (destroyed_) return;  // a landing and a bound in the same step destroy it once
+  destroyed_ = true;
+  if (SoundsOn()) sfxManager->PlayDestroySFX(StructureType::Wood);
+  const Vec3 at = transform().position();
+  Destroy(&gameObject());
+  if (destoryParticle) Destroy(Instantiate(destoryParticle, at, 0), 1);
+  if (scoreParticle) Destroy(Instantiate(scoreParticle, Vec3{at.x, 1.25f * at.y, 0}, 0), 1);
+  const bool scores = levelManager->gameState() != GameState::EndScreen;
+  engine().trace.Emit("destroyed", {{"piece", gameObject().name}, {"kind", EnumName(explosiveType)},
+                                    {"score", scores ? scoreVal : 0}});
+  if (scores) levelManager->UpdateScore(scoreVal);
+}
+
+void Tnt::OnTriggerEnter2D(Collider2D& other) {
+  if (destroyed_) return;
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "Top Burner" && !hitTopOnce) {
+    if (rb2d) rb2d->SetVelocity(rb2d->velocity() * kTopBurnerSlowdown);
+    hitTopOnce = true;
+  } else if (tag == "Left Bound" || tag == "Right Bound") {
+    DestroyObj();
+  }
+}
+
+void Tnt::TNTopBurner() {
+  if (burnerObject) burnerObject->SetActive(true);
+}
+
+}  // namespace vornik

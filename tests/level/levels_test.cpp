@@ -1,0 +1,226 @@
+// The shipped levels, played the way a player plays them: each level of the catalogue
+// has a scripted play in content/plays/ that starts from scene 0 as
+// `vornik --headless --level S:L --input content/plays/level_S_L.input --until-idle`
+// does, must end in a win, and must leave its new best result in the save file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "core/launch.h"
+#include "core/progress/progress_file.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/io/files.h"
+#include "level/level_manager.h"
+#include "level/shot_remaining.h"
+#include "platform/headless/headless_runner.h"
+#include "support/temp_content.h"
+#include "world/structure.h"
+
+namespace vornik {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+const fs::path kContent = VORNIK_SOURCE_CONTENT;
+
+/// Longest a scripted play may take: far beyond any play, short of a hung level.
+constexpr double kPlayLimitSeconds = 180;
+
+std::string PlayFile(int season, int level) {
+  return (kContent / "plays" / ("level_" + std::to_string(season) + "_" + std::to_string(level) + ".input")).string();
+}
+
+/// A game on the shipped content with its own save folder.
+struct Game {
+  explicit Game(const testing::TempDir& data) {
+    engine = std::make_unique<Engine>();
+    engine->logToStderr = false;
+    engine->application.dataDirectoryOverride = data.str();
+    engine->trace.AddListener([this](const Json& e) { events.push_back(e); });
+  }
+  std::vector<Json> Named(const std::string& name) const {
+    std::vector<Json> out;
+    for (const auto& e : events)
+      if (e["event"] == name) out.push_back(e);
+    return out;
+  }
+  const GameData& catalogue() const { return GameManager::Instance()->GameDataManager->liveData; }
+
+  std::unique_ptr<Engine> engine;
+  std::vector<Json> events;
+};
+
+/// The authored catalogue, read from scene 0 of the shipped content.
+GameData AuthoredCatalogue() {
+  testing::TempDir data;
+  Game game(data);
+  LaunchGame(*game.engine, kContent.string(), {});
+  return game.catalogue();
+}
+
+struct LevelId {
+  int season;
+  int level;
+};
+
+std::string Name(const ::testing::TestParamInfo<LevelId>& info) {
+  return "Season" + std::to_string(info.param.season) + "Level" + std::to_string(info.param.level);
+}
+
+/// Every level of the catalogue; the test below fails if one is added without a play.
+const LevelId kLevels[] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
+
+TEST(ShippedLevels, EveryLevelOfTheCatalogueHasAPlay) {
+  GameData data = AuthoredCatalogue();
+  std::set<std::pair<int, int>> listed;
+  for (const LevelId& id : kLevels) listed.insert({id.season, id.level});
+  for (size_t s = 0; s < data.seasons.size(); ++s)
+    for (size_t l = 0; l < data.seasons[s].levels.size(); ++l) {
+      SCOPED_TRACE("level " + std::to_string(s) + ":" + std::to_string(l));
+      EXPECT_TRUE(listed.count({static_cast<int>(s), static_cast<int>(l)})) << "not in kLevels";
+      EXPECT_TRUE(fs::is_regular_file(PlayFile(static_cast<int>(s), static_cast<int>(l))));
+    }
+  EXPECT_EQ(listed.size(), [&] {
+    size_t n = 0;
+    for (const auto& season : data.seasons) n += season.levels.size();
+    return n;
+  }());
+}
+
+class ShippedLevel : public ::testing::TestWithParam<LevelId> {};
+
+// The level's scene is wired as the level controller needs it: one controller, one
+// sound player, the markers and every enemy of the scene in its lists, and the ground
+// and the side bounds that end stray shots and pieces.
+TEST_P(ShippedLevel, SceneHoldsWhatTheLevelControllerNeeds) {
+  const LevelId id = GetParam();
+  testing::TempDir data;
+  Game game(data);
+  LaunchPoint start;
+  start.level = std::make_pair(id.season, id.level);
+  LaunchGame(*game.engine, kContent.string(), start);
+  game.engine->RunFrame(1.0 / 60);
+
+  std::vector<LevelManager*> managers;
+  std::set<const Structure*> sceneEnemies;
+  std::set<std::string> tags;
+  int shotMarkers = 0, sfxManagers = 0;
+  for (const auto& o : game.engine->world.objects()) {
+    tags.insert(o->tag);
+    if (auto* m = o->GetComponent<LevelManager>()) {
+      EXPECT_EQ(o->tag, "LevelManager");
+      managers.push_back(m);
+    }
+    if (o->tag == "SFXManager") ++sfxManagers;
+    if (o->GetComponent<ShotRemaining>()) ++shotMarkers;
+    if (auto* s = o->GetComponent<Structure>(); s && s->structureType == StructureType::Enemies) sceneEnemies.insert(s);
+  }
+  ASSERT_EQ(managers.size(), 1u);
+  EXPECT_EQ(sfxManagers, 1);
+  for (const char* tag : {"Ground", "Left Bound", "Right Bound", "MainCamera"}) EXPECT_TRUE(tags.count(tag)) << tag;
+
+  const LevelManager& level = *managers[0];
+  EXPECT_EQ(static_cast<int>(level.shotsRemaining.size()), shotMarkers);
+  EXPECT_GE(level.shotsRemaining.size(), 2u) << "a timed shot uses two markers";
+  for (const auto& marker : level.shotsRemaining) EXPECT_TRUE(marker);
+  std::set<const Structure*> listed;
+  for (const auto& enemy : level.enemies) {
+    EXPECT_TRUE(enemy);
+    listed.insert(enemy.Get());
+  }
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(listed, sceneEnemies);
+}
+
+// The committed play wins the level from a fresh save and stores what it reports: the
+// save file holds the best score, the stars, the coins and the next level of the season
+// unlocked. A later launch reads season 1 back from it (the practice season keeps its
+// authored values at every launch).
+TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
+  const LevelId id = GetParam();
+  testing::TempDir data;
+  Json result;
+  fs::path saveFile;
+  {
+    Game game(data);
+    LaunchPoint start;
+    start.level = std::make_pair(id.season, id.level);
+    LaunchGame(*game.engine, kContent.string(), start);
+    saveFile = GameManager::Instance()->GameDataManager->SaveFilePath();
+    HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(id.season, id.level)));
+    HeadlessLimits limits;
+    limits.untilIdle = true;
+    limits.seconds = kPlayLimitSeconds;
+    ASSERT_EQ(runner.Run(limits), 0) << game.engine->fatalError();
+
+    auto results = game.Named("result");
+    ASSERT_EQ(results.size(), 1u) << "the play ended without a result";
+    result = results[0];
+    EXPECT_EQ(result["outcome"], "win");
+    EXPECT_EQ(result["newRecord"], true);
+    EXPECT_GE(result["stars"].get<int>(), 1);
+    EXPECT_LT(game.engine->time.realtimeSinceStartup(), kPlayLimitSeconds) << "the play did not come to rest";
+
+    // Every fire spawns a projectile, and the markers only ever go down one at a time.
+    EXPECT_EQ(game.Named("fire").size(), game.Named("spawn").size());
+    auto shots = game.Named("shots");
+    ASSERT_FALSE(shots.empty());
+    for (size_t i = 1; i < shots.size(); ++i)
+      EXPECT_EQ(shots[i]["remaining"].get<int>(), std::max(0, shots[i - 1]["remaining"].get<int>() - 1));
+  }
+
+  Result<Bytes> bytes = ReadFile(saveFile);
+  ASSERT_TRUE(bytes) << bytes.ErrorMessage();
+  Result<GameData> stored = ReadGameData(*bytes);
+  ASSERT_TRUE(stored) << stored.ErrorMessage();
+  const Season& season = stored->seasons.at(static_cast<size_t>(id.season));
+  const Level& played = season.levels.at(static_cast<size_t>(id.level));
+  EXPECT_EQ(played.score, result["score"].get<int>());
+  EXPECT_EQ(played.starCount, result["stars"].get<int>());
+  EXPECT_FLOAT_EQ(stored->coins, static_cast<float>(result["coins"].get<int>()));
+  if (static_cast<size_t>(id.level) + 1 < season.levels.size())
+    EXPECT_FALSE(season.levels[static_cast<size_t>(id.level) + 1].isLocked);
+
+  if (id.season == 0) return;
+  Game later(data);
+  LaunchGame(*later.engine, kContent.string(), {});
+  const Level& reread = later.catalogue().seasons.at(static_cast<size_t>(id.season)).levels.at(static_cast<size_t>(id.level));
+  EXPECT_EQ(reread.score, played.score);
+  EXPECT_EQ(reread.starCount, played.starCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(kLevels), Name);
+
+// A fresh player finds the practice level and the first level of season 1 open and
+// the rest of the season locked; every level has its own scene and a reference score.
+TEST(ShippedLevels, SeasonOneOpensAtItsFirstLevelOnly) {
+  GameData data = AuthoredCatalogue();
+  ASSERT_EQ(data.seasons.size(), 2u);
+  ASSERT_EQ(data.seasons[0].levels.size(), 1u);
+  const auto& levels = data.seasons[1].levels;
+  ASSERT_GE(levels.size(), 4u);
+  EXPECT_FALSE(data.seasons[0].levels[0].isLocked);
+  EXPECT_FALSE(levels[0].isLocked);
+  for (size_t l = 1; l < levels.size(); ++l) EXPECT_TRUE(levels[l].isLocked) << l;
+  std::set<int> buildIndexes;
+  for (const auto& season : data.seasons)
+    for (const auto& level : season.levels) {
+      EXPECT_GT(level.buildIndex, 0);
+      EXPECT_GT(level.scoreMax, 0);
+      EXPECT_TRUE(buildIndexes.insert(level.buildIndex).second) << "two levels share build index " << level.buildIndex;
+    }
+}
+
+}  // namespace
+}  // namespace vornik
