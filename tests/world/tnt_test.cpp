@@ -157,6 +157,7 @@ TEST_F(TntTest, FireworksBurnForTheirTimeHoldingTheTurnOpenAndAreNeverLaunched) 
   ASSERT_TRUE(RunUntil([&] { return box->fireWorking; }, kFps + 1));
   const long long burning = FrameOf("fireworks", "box", "\"Box\"");
   EXPECT_EQ(EventsNamed("explode").size(), 0u);
+  EXPECT_FALSE(box->liftoff);
   Transform* effect = nullptr;
   for (Transform* child : box->transform().children())
     if (child->gameObject().name != "Left" && child->gameObject().name != "Right") effect = child;
@@ -169,7 +170,6 @@ TEST_F(TntTest, FireworksBurnForTheirTimeHoldingTheTurnOpenAndAreNeverLaunched) 
   ASSERT_TRUE(RunUntil([&] { return FrameOf("destroyed", "piece", "\"Box\"") >= 0; }, 6 * kFps));
   EXPECT_EQ(FrameOf("destroyed", "piece", "\"Box\""), burning + 288) << "4.8 s after the shake";
   EXPECT_EQ(FrameOf("turn"), -1) << "the turn stayed open while it burned";
-  EXPECT_FALSE(box->liftoff);
   EXPECT_EQ(level->score, 700);
   EXPECT_TRUE(RunUntil([&] { return FrameOf("turn") >= 0; }, 2 * kFps)) << "and ends once it is gone";
 }

@@ -15,18 +15,36 @@ std::string Hex(std::uint8_t b) {
 
 }  // namespace
 
-void ByteReader::Fail(std::size_t offset, std::string_view what, std::string_view found) const {
-  FailWith(offset, "expected " + std::string(what) + ", found " + std::string(found));
+void MessagePart::AppendTo(std::string& out) const {
+  if (isNumber_) {
+    out += std::to_string(number_);
+  } else {
+    out += text_;
+  }
 }
 
-void ByteReader::FailWith(std::size_t offset, std::string_view message) const {
-  throw ParseFailure{"offset " + std::to_string(offset) + ": " + std::string(message)};
+void ByteReader::Fail(std::size_t offset, std::string_view what, std::string_view found) const {
+  FailWith(offset, {"expected ", what, ", found ", found});
+}
+
+void ByteReader::FailRecord(std::size_t offset, std::string_view what, std::uint8_t record) const {
+  Fail(offset, what, RecordTypeName(record));
+}
+
+void ByteReader::FailByte(std::size_t offset, std::string_view what, std::uint8_t b) const {
+  Fail(offset, what, Hex(b));
+}
+
+void ByteReader::FailWith(std::size_t offset, std::initializer_list<MessagePart> parts) const {
+  std::string message = "offset " + std::to_string(offset) + ": ";
+  for (const MessagePart& part : parts) part.AppendTo(message);
+  throw ParseFailure{std::move(message)};
 }
 
 std::int32_t ByteReader::Count(std::string_view what) {
   std::size_t at = pos_;
   std::int32_t n = Int32(what);
-  if (n < 0) Fail(at, what, std::to_string(n));
+  if (n < 0) FailWith(at, {"expected ", what, ", found ", n});
   return n;
 }
 
@@ -41,11 +59,10 @@ std::string ByteReader::String(std::string_view what) {
     if (i == 4) Fail(at, what, "a length of more than 5 bytes");
   }
   if (length > INT32_MAX || length > Remaining()) {
-    FailWith(at, std::string(what) + " of " + std::to_string(length) + " bytes, but only " +
-                     std::to_string(Remaining()) + " bytes remain");
+    FailWith(at, {what, " of ", length, " bytes, but only ", Remaining(), " bytes remain"});
   }
   std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
-  if (!IsValidUtf8(text)) Fail(pos_, std::string(what) + " in UTF-8", "malformed UTF-8");
+  if (!IsValidUtf8(text)) FailWith(pos_, {"expected ", what, " in UTF-8, found malformed UTF-8"});
   pos_ += length;
   return text;
 }
@@ -53,25 +70,27 @@ std::string ByteReader::String(std::string_view what) {
 Primitive ByteReader::CheckedValue(PrimitiveType type) {
   const std::size_t at = pos_;
   // The message parts are built only when a read fails.
-  auto what = [type] { return "a " + std::string(PrimitiveTypeName(type)) + " value"; };
+  const std::string_view name = PrimitiveTypeName(type);
   auto need = [&](std::size_t n) {
-    if (n > Remaining()) Fail(pos_, what(), "the end of the data");
+    if (n > Remaining()) FailWith(pos_, {"expected a ", name, " value, found the end of the data"});
   };
   switch (type) {
     case PrimitiveType::Boolean: {
       need(1);
       std::uint8_t b = bytes_[pos_++];
-      if (b > 1) Fail(at, what() + " (0 or 1)", Hex(b));
+      if (b > 1) FailWith(at, {"expected a ", name, " value (0 or 1), found ", Hex(b)});
       return Primitive::Boolean(b == 1);
     }
     case PrimitiveType::Char: {
       need(1);
       std::uint8_t lead = bytes_[pos_];
       std::size_t n = Utf8LeadLength(lead);
-      if (n == 0) Fail(at, what() + " in UTF-8", Hex(lead));
+      if (n == 0) FailWith(at, {"expected a ", name, " value in UTF-8, found ", Hex(lead)});
       need(n);
       std::string utf8(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
-      if (Utf8SequenceAt(utf8, 0) != n) Fail(at, what() + " in UTF-8", "malformed UTF-8");
+      if (Utf8SequenceAt(utf8, 0) != n) {
+        FailWith(at, {"expected a ", name, " value in UTF-8, found malformed UTF-8"});
+      }
       pos_ += n;
       return Primitive::Char(std::move(utf8));
     }
@@ -80,7 +99,7 @@ Primitive ByteReader::CheckedValue(PrimitiveType type) {
   }
   int size = FixedSize(type);
   if (size == 0) {
-    FailWith(at, "a value of type " + std::string(PrimitiveTypeName(type)) + " cannot stand alone");
+    FailWith(at, {"a value of type ", name, " cannot stand alone"});
   }
   need(size);
   return Primitive::Bits(type, Fixed(size));

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/nrbf/primitive.h"
 
@@ -19,6 +21,26 @@ struct ParseFailure {
   std::string message;
 };
 
+/// A piece of a failure message, text or a number, so that a failing read can state
+/// its message without building it where the read is (the text is built only once it
+/// fails, out of line).
+class MessagePart {
+ public:
+  MessagePart(std::string_view text) : text_(text) {}
+  MessagePart(const char* text) : text_(text) {}
+  MessagePart(const std::string& text) : text_(text) {}
+  template <class N>
+    requires std::is_integral_v<N>
+  MessagePart(N number) : number_(static_cast<std::int64_t>(number)), isNumber_(true) {}
+
+  void AppendTo(std::string& out) const;
+
+ private:
+  std::string_view text_;
+  std::int64_t number_ = 0;
+  bool isNumber_ = false;
+};
+
 class ByteReader {
  public:
   explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
@@ -28,9 +50,17 @@ class ByteReader {
   std::size_t Size() const { return bytes_.size(); }
 
   /// Throws "offset N: expected <what>, found <found>".
-  [[noreturn]] void Fail(std::size_t offset, std::string_view what, std::string_view found) const;
-  /// Throws "offset N: <message>".
-  [[noreturn]] void FailWith(std::size_t offset, std::string_view message) const;
+  [[noreturn, gnu::cold]] void Fail(std::size_t offset, std::string_view what,
+                                    std::string_view found) const;
+  /// Throws "offset N: expected <what>, found <the record type's name>".
+  [[noreturn, gnu::cold]] void FailRecord(std::size_t offset, std::string_view what,
+                                          std::uint8_t record) const;
+  /// Throws "offset N: expected <what>, found 0x<b>".
+  [[noreturn, gnu::cold]] void FailByte(std::size_t offset, std::string_view what,
+                                        std::uint8_t b) const;
+  /// Throws "offset N: <the parts in order>".
+  [[noreturn, gnu::cold]] void FailWith(std::size_t offset,
+                                        std::initializer_list<MessagePart> parts) const;
 
   std::uint8_t Byte(std::string_view what) {
     Need(1, what);
@@ -47,8 +77,11 @@ class ByteReader {
   /// A bare value of a type for which IsValuePrimitiveType holds.
   Primitive Value(PrimitiveType type) {
     const int size = FixedSize(type);
-    if (size > 0 && type != PrimitiveType::Boolean && std::size_t(size) <= Remaining()) {
-      return Primitive::Bits(type, Fixed(size));
+    if (std::size_t(size) <= Remaining()) {
+      if (type != PrimitiveType::Boolean && size > 0) return Primitive::Bits(type, Fixed(size));
+      if (type == PrimitiveType::Boolean && bytes_[pos_] <= 1) {
+        return Primitive::Boolean(bytes_[pos_++] == 1);
+      }
     }
     return CheckedValue(type);
   }

@@ -1,7 +1,6 @@
 #include "engine/nrbf/reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include "engine/nrbf/byte_reader.h"
@@ -29,12 +28,6 @@ bool IsObjectRecord(std::uint8_t type) {
     case RecordType::ArraySingleString: return true;
     default: return false;
   }
-}
-
-std::string ByteText(std::uint8_t b) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", b);
-  return text;
 }
 
 // What a slot holds: its binary type and, for primitives, the primitive type.
@@ -76,14 +69,14 @@ class StreamReader {
       } else if (IsObjectRecord(type)) {
         ReadObject(type, at);
       } else if (type > Code(RecordType::ArraySingleString)) {
-        in_.Fail(at, "a record type", ByteText(type));
+        in_.FailByte(at, "a record type", type);
       } else {
-        in_.Fail(at, "an object record, a library or MessageEnd", RecordTypeName(type));
+        in_.FailRecord(at, "an object record, a library or MessageEnd", type);
       }
     }
     if (in_.Remaining() > 0) {
-      in_.Fail(in_.Offset(), "the end of the data after MessageEnd",
-               std::to_string(in_.Remaining()) + " more bytes");
+      in_.FailWith(in_.Offset(), {"expected the end of the data after MessageEnd, found ",
+                                  in_.Remaining(), " more bytes"});
     }
     Status links = CheckLinks(graph_, true);
     if (!links) throw ParseFailure{links.ErrorMessage()};
@@ -104,23 +97,23 @@ class StreamReader {
   void ReadHeader() {
     std::uint8_t type = in_.Byte("the stream header");
     if (type != Code(RecordType::SerializedStreamHeader)) {
-      in_.Fail(0, "the stream header (SerializedStreamHeader, 0x00)", RecordTypeName(type));
+      in_.FailRecord(0, "the stream header (SerializedStreamHeader, 0x00)", type);
     }
     graph_.SetRootId(in_.Int32("the root id"));
     in_.Int32("the header id");
     std::size_t at = in_.Offset();
     std::int32_t major = in_.Int32("the major version");
-    if (major != 1) in_.Fail(at, "major version 1", std::to_string(major));
+    if (major != 1) in_.FailWith(at, {"expected major version 1, found ", major});
     at = in_.Offset();
     std::int32_t minor = in_.Int32("the minor version");
-    if (minor != 0) in_.Fail(at, "minor version 0", std::to_string(minor));
+    if (minor != 0) in_.FailWith(at, {"expected minor version 0, found ", minor});
   }
 
   void ReadLibrary(std::size_t at) {
     std::int32_t id = in_.Int32("a library id");
     std::string name = in_.String("a library name");
     if (!libraryIds_.Add(id, static_cast<std::uint32_t>(libraries_.size()))) {
-      in_.FailWith(at, "library id " + std::to_string(id) + " is declared twice");
+      in_.FailWith(at, {"library id ", id, " is declared twice"});
     }
     libraries_.push_back(std::move(name));
   }
@@ -128,15 +121,14 @@ class StreamReader {
   const std::string& Library(std::int32_t id, std::size_t at) const {
     const std::uint32_t* index = libraryIds_.Find(id);
     if (!index) {
-      in_.FailWith(at, "library id " + std::to_string(id) + " has not been declared before");
+      in_.FailWith(at, {"library id ", id, " has not been declared before"});
     }
     return libraries_[*index];
   }
 
   void Charge(std::size_t slots, std::size_t at) {
     if (slots > slotBudget_) {
-      in_.FailWith(at,
-                   "a record of " + std::to_string(slots) + " values, more than the data can hold");
+      in_.FailWith(at, {"a record of ", slots, " values, more than the data can hold"});
     }
     slotBudget_ -= slots;
   }
@@ -145,7 +137,7 @@ class StreamReader {
     std::size_t at = in_.Offset();
     std::uint8_t b = in_.Byte("a member type");
     if (b > 7) {
-      in_.Fail(at, "a member type (0 to 7)", ByteText(b));
+      in_.FailByte(at, "a member type (0 to 7)", b);
     }
     return static_cast<BinaryType>(b);
   }
@@ -153,7 +145,7 @@ class StreamReader {
   PrimitiveType ReadPrimitiveType() {
     std::size_t at = in_.Offset();
     std::uint8_t b = in_.Byte("a primitive type");
-    if (!IsValuePrimitiveType(b)) in_.Fail(at, "a primitive type (1 to 16, not 4)", ByteText(b));
+    if (!IsValuePrimitiveType(b)) in_.FailByte(at, "a primitive type (1 to 16, not 4)", b);
     return static_cast<PrimitiveType>(b);
   }
 
@@ -177,7 +169,8 @@ class StreamReader {
   template <class T>
   T& Add(ObjectId id, std::size_t at, T&& body) {
     // Ids used twice: see CheckLinks.
-    return std::get<std::remove_cvref_t<T>>(graph_.Emplace(id, at, std::forward<T>(body)).body);
+    return *std::get_if<std::remove_cvref_t<T>>(
+        &graph_.Emplace(id, at, std::forward<T>(body)).body);
   }
 
   ObjectId ReadObject(std::uint8_t type, std::size_t at) {
@@ -203,8 +196,7 @@ class StreamReader {
       ObjectId meta = in_.Int32("a metadata id");
       const ClassLayout* const* known = layouts_.Find(meta);
       if (!known) {
-        in_.FailWith(metaAt, "the class layout of object " + std::to_string(meta) +
-                                 " has not been read before");
+        in_.FailWith(metaAt, {"the class layout of object ", meta, " has not been read before"});
       }
       layout = *known;
     } else {
@@ -213,8 +205,8 @@ class StreamReader {
     std::size_t count = layout->memberNames.size();
     // Every member value takes at least one byte.
     if (count > in_.Remaining()) {
-      in_.FailWith(at, "a class of " + std::to_string(count) + " members, but only " +
-                           std::to_string(in_.Remaining()) + " bytes remain");
+      in_.FailWith(at, {"a class of ", count, " members, but only ", in_.Remaining(),
+                        " bytes remain"});
     }
     Charge(count, at);
     // ClassWithId may refer only to a record that states the layout itself.
@@ -230,8 +222,8 @@ class StreamReader {
     std::size_t countAt = in_.Offset();
     std::size_t count = in_.Count("a member count");
     if (count > in_.Remaining()) {
-      in_.FailWith(countAt, "member count " + std::to_string(count) + ", but only " +
-                                std::to_string(in_.Remaining()) + " bytes remain");
+      in_.FailWith(countAt,
+                   {"member count ", count, ", but only ", in_.Remaining(), " bytes remain"});
     }
     layout.memberNames.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -256,7 +248,7 @@ class StreamReader {
     std::size_t typeAt = in_.Offset();
     std::uint8_t arrayType = in_.Byte("an array type");
     if (arrayType > 5) {
-      in_.Fail(typeAt, "an array type (0 to 5)", ByteText(arrayType));
+      in_.FailByte(typeAt, "an array type (0 to 5)", arrayType);
     }
     ArrayObject array;
     array.arrayType = static_cast<BinaryArrayType>(arrayType);
@@ -264,8 +256,8 @@ class StreamReader {
     std::size_t rank = in_.Count("an array rank");
     if (rank == 0) in_.Fail(rankAt, "an array rank of 1 or more", "0");
     if (rank > in_.Remaining() / 4) {
-      in_.FailWith(rankAt, "array rank " + std::to_string(rank) + ", but only " +
-                               std::to_string(in_.Remaining()) + " bytes remain");
+      in_.FailWith(rankAt,
+                   {"array rank ", rank, ", but only ", in_.Remaining(), " bytes remain"});
     }
     array.lengths.resize(rank);
     bool empty = false;
@@ -306,10 +298,8 @@ class StreamReader {
     if (element.binaryType == BinaryType::Primitive) {
       std::size_t size = std::max(1, FixedSize(element.primitiveType));
       if (total > in_.Remaining() / size) {
-        in_.FailWith(at, "an array of " + std::to_string(total) + " " +
-                             std::string(PrimitiveTypeName(element.primitiveType)) +
-                             " values, but only " + std::to_string(in_.Remaining()) +
-                             " bytes remain");
+        in_.FailWith(at, {"an array of ", total, " ", PrimitiveTypeName(element.primitiveType),
+                          " values, but only ", in_.Remaining(), " bytes remain"});
       }
     }
     Charge(total, at);
@@ -343,21 +333,20 @@ class StreamReader {
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
           if (f.types)
-            in_.Fail(at, "a member value (runs of nulls are for arrays)", RecordTypeName(record));
+            in_.FailRecord(at, "a member value (runs of nulls are for arrays)", record);
           std::size_t n = record == Code(RecordType::ObjectNullMultiple)
                               ? in_.Count("a null count")
                               : in_.Byte("a null count");
           if (n == 0 || n > f.count - f.next) {
-            in_.FailWith(at, "a run of " + std::to_string(n) + " nulls, but " +
-                                 std::to_string(f.count - f.next) + " array slots remain");
+            in_.FailWith(at, {"a run of ", n, " nulls, but ", f.count - f.next,
+                              " array slots remain"});
           }
           for (std::size_t k = 0; k < n; ++k) Put(f, Value::Kind::Null, 0, at);
           continue;
         }
         case RecordType::MemberPrimitiveTyped: {
           if (kind.binaryType != BinaryType::Object) {
-            in_.Fail(at, "a record for a member that is not of type Object",
-                     RecordTypeName(record));
+            in_.FailRecord(at, "a record for a member that is not of type Object", record);
           }
           PrimitiveType pt = ReadPrimitiveType();
           Value& slot = f.values[f.next++];
@@ -369,9 +358,7 @@ class StreamReader {
         default: break;
       }
       if (!IsObjectRecord(record)) {
-        in_.Fail(at, "a value record",
-                 record > Code(RecordType::ArraySingleString) ? ByteText(record)
-                                                              : RecordTypeName(record));
+        in_.FailRecord(at, "a value record", record);  // names unknown bytes in hex
       }
       // An inline object: the slot links to it; its own frame (if any) goes on top,
       // which may move the frames (f is not used after this).

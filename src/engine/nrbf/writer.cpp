@@ -33,6 +33,17 @@ struct Place {
   }
 };
 
+// Raises the failure "<place>: <message><detail>". Kept out of line so that the
+// functions that write values carry no message building.
+[[noreturn, gnu::cold, gnu::noinline]] void Fail(const Place& where, std::string_view message,
+                                                 std::string_view detail = {}) {
+  std::string text = where.Text();
+  text += ": ";
+  text += message;
+  text += detail;
+  throw WriteFailure{std::move(text)};
+}
+
 class StreamWriter {
  public:
   explicit StreamWriter(const Graph& graph) : graph_(graph), ids_(graph.Objects().size(), 0) {
@@ -41,7 +52,7 @@ class StreamWriter {
 
   std::vector<std::uint8_t> Write() {
     const Object* root = graph_.Root();
-    out_.resize(64 + 40 * graph_.Objects().size());
+    Expand(64 + 40 * graph_.Objects().size());
     Byte(Code(RecordType::SerializedStreamHeader));
     Int32(Assign(*root));  // always 1
     Int32(-1);
@@ -50,19 +61,23 @@ class StreamWriter {
     if (root->AsString()) WriteObject(*root);  // strings are never queued
     for (std::size_t next = 0; next < queue_.size(); ++next) WriteObject(*queue_[next]);
     Byte(Code(RecordType::MessageEnd));
-    out_.resize(used_);
+    out_.resize(static_cast<std::size_t>(cursor_ - out_.data()));
     return std::move(out_);
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& message) const { throw WriteFailure{message}; }
-
-  // Room for n more bytes at the end of the output.
+  // Room for n more bytes at the cursor, which moves past them.
   std::uint8_t* Grow(std::size_t n) {
-    if (used_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), used_ + n + 256));
-    std::uint8_t* at = out_.data() + used_;
-    used_ += n;
+    if (n > static_cast<std::size_t>(limit_ - cursor_)) Expand(n);
+    std::uint8_t* at = cursor_;
+    cursor_ += n;
     return at;
+  }
+  [[gnu::noinline]] void Expand(std::size_t n) {
+    const std::size_t used = cursor_ ? static_cast<std::size_t>(cursor_ - out_.data()) : 0;
+    out_.resize(std::max(2 * out_.size(), used + n + 256));
+    cursor_ = out_.data() + used;
+    limit_ = out_.data() + out_.size();
   }
   void Byte(std::uint8_t b) { *Grow(1) = b; }
   void Fixed(std::uint64_t v, int size) {
@@ -88,8 +103,8 @@ class StreamWriter {
   }
   void Int32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
   void String(std::string_view text, const Place& where) {
-    if (!IsValidUtf8(text)) Fail(where.Text() + ": text is not UTF-8");
-    if (text.size() > INT32_MAX) Fail(where.Text() + ": text is too long");
+    if (!IsValidUtf8(text)) Fail(where, "text is not UTF-8");
+    if (text.size() > INT32_MAX) Fail(where, "text is too long");
     std::size_t length = text.size();
     do {
       std::uint8_t b = length & 0x7f;
@@ -99,27 +114,38 @@ class StreamWriter {
     Append(text);
   }
 
+  // Writes v when it is a bare value of the fixed-size type that a primitive member
+  // declares; false for anything else, which WriteValue writes or refuses.
+  bool WriteFixed(const Value& v, const MemberType& type) {
+    if (type.binaryType != BinaryType::Primitive || v.kind != Value::Kind::Primitive ||
+        v.primitive.Type() != type.primitiveType) {
+      return false;
+    }
+    const int size = FixedSize(type.primitiveType);
+    if (size == 0 || (type.primitiveType == PrimitiveType::Boolean && v.primitive.Raw() > 1)) {
+      return false;
+    }
+    Fixed(v.primitive.Raw(), size);
+    return true;
+  }
+
   void Bare(const Primitive& p, const Place& where) {
     const auto type = p.Type();
-    const int size = FixedSize(type);  // 0 for Char, Decimal and the non-value types
-    if (size > 0 && type != PrimitiveType::Boolean) {
-      Fixed(p.Raw(), size);
-      return;
-    }
     if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type))) {
-      Fail(where.Text() + ": a primitive of type " + std::string(PrimitiveTypeName(type)) +
-           " cannot be written");
+      Fail(where, "a primitive of type " + std::string(PrimitiveTypeName(type)) +
+                      " cannot be written");
     }
     if (type == PrimitiveType::Char) {
       const std::string& c = p.TextValue();
-      if (c.empty() || Utf8SequenceAt(c, 0) != c.size())
-        Fail(where.Text() + ": a Char must be one UTF-8 character");
+      if (c.empty() || Utf8SequenceAt(c, 0) != c.size()) {
+        Fail(where, "a Char must be one UTF-8 character");
+      }
       Append(c);
     } else if (type == PrimitiveType::Decimal) {
       String(p.TextValue(), where);
     } else {
-      if (p.Raw() > 1) Fail(where.Text() + ": a Boolean must be 0 or 1");
-      Byte(static_cast<std::uint8_t>(p.Raw()));
+      if (type == PrimitiveType::Boolean && p.Raw() > 1) Fail(where, "a Boolean must be 0 or 1");
+      Fixed(p.Raw(), FixedSize(type));
     }
   }
 
@@ -175,8 +201,7 @@ class StreamWriter {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
         if (!IsValuePrimitiveType(static_cast<std::uint8_t>(type.primitiveType))) {
-          Fail(where.Text() + ": no primitive type " +
-               std::string(PrimitiveTypeName(type.primitiveType)));
+          Fail(where, "no primitive type ", PrimitiveTypeName(type.primitiveType));
         }
         Byte(static_cast<std::uint8_t>(type.primitiveType));
         break;
@@ -189,11 +214,11 @@ class StreamWriter {
     }
   }
 
+  // Any value of a member or element; failures name the place.
   void WriteValue(const Value& v, const MemberType& type, const Place& where) {
     if (type.binaryType == BinaryType::Primitive) {
       if (v.kind != Value::Kind::Primitive || v.primitive.Type() != type.primitiveType) {
-        Fail(where.Text() + ": expected a value of type " +
-             std::string(PrimitiveTypeName(type.primitiveType)));
+        Fail(where, "expected a value of type ", PrimitiveTypeName(type.primitiveType));
       }
       Bare(v.primitive, where);
       return;
@@ -202,7 +227,7 @@ class StreamWriter {
       case Value::Kind::Null: Byte(Code(RecordType::ObjectNull)); return;
       case Value::Kind::Primitive:
         if (type.binaryType != BinaryType::Object) {
-          Fail(where.Text() + ": a primitive value needs a member of type Object");
+          Fail(where, "a primitive value needs a member of type Object");
         }
         Byte(Code(RecordType::MemberPrimitiveTyped));
         Byte(static_cast<std::uint8_t>(v.primitive.Type()));
@@ -225,12 +250,11 @@ class StreamWriter {
 
   void WriteObject(const Object& o) {
     const std::int32_t id = IdOf(o);
-    const Place where{&o};
-    if (auto* c = o.AsClass()) return WriteClass(*c, id, where);
-    if (auto* a = o.AsArray()) return WriteArray(*a, id, where);
+    if (auto* c = o.AsClass()) return WriteClass(o, *c, id);
+    if (auto* a = o.AsArray()) return WriteArray(o, *a, id);
     Byte(Code(RecordType::BinaryObjectString));  // the root is a string
     Int32(id);
-    String(o.AsString()->value, where);
+    String(o.AsString()->value, Place{&o});
   }
 
   // The object whose record stated a layout equal to this one, or 0. Objects of a
@@ -250,48 +274,57 @@ class StreamWriter {
     return 0;
   }
 
-  void WriteClass(const ClassObject& c, std::int32_t id, const Place& where) {
-    if (!c.layout) Fail(where.Text() + ": a class object without a layout");
+  void WriteLayout(const ClassLayout& layout, std::int32_t id, const Place& where) {
+    layouts_.push_back({&layout, id});
+    const bool system = layout.library.empty();
+    if (!system) Library(layout.library);
+    for (const MemberType& t : layout.memberTypes) NeedLibraryOf(t);
+    Byte(Code(system ? RecordType::SystemClassWithMembersAndTypes
+                     : RecordType::ClassWithMembersAndTypes));
+    Int32(id);
+    String(layout.name, where);
+    Int32(static_cast<std::int32_t>(layout.memberNames.size()));
+    for (const std::string& name : layout.memberNames) String(name, where);
+    for (const MemberType& t : layout.memberTypes) Byte(static_cast<std::uint8_t>(t.binaryType));
+    for (const MemberType& t : layout.memberTypes) TypeInfo(t, where);
+    if (!system) Int32(KnownLibrary(layout.library));
+  }
+
+  void WriteClass(const Object& o, const ClassObject& c, std::int32_t id) {
+    if (!c.layout) Fail(Place{&o}, "a class object without a layout");
     const ClassLayout& layout = *c.layout;
     if (layout.memberTypes.size() != layout.memberNames.size() ||
         c.values.size() != layout.memberNames.size()) {
-      Fail(where.Text() + ": member names, types and values differ in number");
+      Fail(Place{&o}, "member names, types and values differ in number");
     }
-    std::int32_t metadata = MetadataOf(layout);
-    if (metadata != 0) {
+    if (std::int32_t metadata = MetadataOf(layout)) {
       Byte(Code(RecordType::ClassWithId));
       Int32(id);
       Int32(metadata);
     } else {
-      layouts_.push_back({&layout, id});
-      const bool system = layout.library.empty();
-      if (!system) Library(layout.library);
-      for (const MemberType& t : layout.memberTypes) NeedLibraryOf(t);
-      Byte(Code(system ? RecordType::SystemClassWithMembersAndTypes
-                       : RecordType::ClassWithMembersAndTypes));
-      Int32(id);
-      String(layout.name, where);
-      Int32(static_cast<std::int32_t>(layout.memberNames.size()));
-      for (const std::string& name : layout.memberNames) String(name, where);
-      for (const MemberType& t : layout.memberTypes) Byte(static_cast<std::uint8_t>(t.binaryType));
-      for (const MemberType& t : layout.memberTypes) TypeInfo(t, where);
-      if (!system) Int32(KnownLibrary(layout.library));
+      WriteLayout(layout, id, Place{&o});
     }
+    const MemberType* types = layout.memberTypes.data();
     for (std::size_t i = 0; i < c.values.size(); ++i) {
-      WriteValue(c.values[i], layout.memberTypes[i], Place{where.object, &layout.memberNames[i]});
+      if (!WriteFixed(c.values[i], types[i])) {
+        WriteValue(c.values[i], types[i], Place{&o, &layout.memberNames[i]});
+      }
     }
   }
 
-  void WriteArray(const ArrayObject& a, std::int32_t id, const Place& where) {
+  void WriteArray(const Object& o, const ArrayObject& a, std::int32_t id) {
     const bool offsets = a.arrayType >= BinaryArrayType::SingleOffset;
+    // The element count; a product past the range of sizes matches no element list.
     std::size_t count = 1;
+    bool overflow = false;
     for (std::int32_t length : a.lengths) {
-      if (length < 0) Fail(where.Text() + ": negative array length");
-      count *= static_cast<std::size_t>(length);
+      if (length < 0) Fail(Place{&o}, "negative array length");
+      overflow = __builtin_mul_overflow(count, static_cast<std::size_t>(length), &count) ||
+                 (overflow && length != 0);
     }
-    if (a.lengths.empty() || count != a.elements.size() ||
+    if (a.lengths.empty() || overflow || count != a.elements.size() ||
         a.lowerBounds.size() != (offsets ? a.lengths.size() : 0)) {
-      Fail(where.Text() + ": array lengths, lower bounds and elements do not agree");
+      Fail(Place{&o}, "array lengths, lower bounds and elements do not agree");
     }
     const BinaryType element = a.elementType.binaryType;
     const bool single = a.arrayType == BinaryArrayType::Single && a.lengths.size() == 1;
@@ -299,7 +332,7 @@ class StreamWriter {
       Byte(Code(RecordType::ArraySinglePrimitive));
       Int32(id);
       Int32(a.lengths[0]);
-      TypeInfo(a.elementType, where);
+      TypeInfo(a.elementType, Place{&o});
     } else if (single && (element == BinaryType::String || element == BinaryType::Object)) {
       Byte(Code(element == BinaryType::String ? RecordType::ArraySingleString
                                               : RecordType::ArraySingleObject));
@@ -314,18 +347,18 @@ class StreamWriter {
       for (std::int32_t length : a.lengths) Int32(length);
       for (std::int32_t bound : a.lowerBounds) Int32(bound);
       Byte(static_cast<std::uint8_t>(element));
-      TypeInfo(a.elementType, where);
+      TypeInfo(a.elementType, Place{&o});
     }
-    for (std::size_t i = 0; i < a.elements.size();) {
-      std::size_t nulls = 0;
-      if (element != BinaryType::Primitive) {
-        while (i + nulls < a.elements.size() && a.elements[i + nulls].IsNull()) ++nulls;
-      }
-      if (nulls == 0) {
-        WriteValue(a.elements[i], a.elementType, Place{where.object, nullptr, i});
+    const std::size_t size = a.elements.size();
+    for (std::size_t i = 0; i < size;) {
+      const Value& v = a.elements[i];
+      if (!v.IsNull() || element == BinaryType::Primitive) {
+        if (!WriteFixed(v, a.elementType)) WriteValue(v, a.elementType, Place{&o, nullptr, i});
         ++i;
         continue;
       }
+      std::size_t nulls = 1;
+      while (i + nulls < size && a.elements[i + nulls].IsNull()) ++nulls;
       if (nulls == 1) {
         Byte(Code(RecordType::ObjectNull));
       } else if (nulls < 256) {
@@ -340,8 +373,9 @@ class StreamWriter {
   }
 
   const Graph& graph_;
-  std::vector<std::uint8_t> out_;  // bytes written: the first used_
-  std::size_t used_ = 0;
+  std::vector<std::uint8_t> out_;  // bytes written: up to the cursor
+  std::uint8_t* cursor_ = nullptr;
+  std::uint8_t* limit_ = nullptr;  // end of out_
   std::int32_t nextId_ = 1;
   std::vector<std::int32_t> ids_;  // written id by position in the graph; 0: none yet
   std::vector<const Object*> queue_;  // objects to write, in order; written up to a point

@@ -37,13 +37,91 @@ std::string FramePresenter::Prepare() {
   return problems;
 }
 
-void FramePresenter::Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, float angle, SDL_FPoint centre,
-                          SDL_RendererFlip flip, Color tint) {
-  if (!tex || tint.a <= 0.002f) return;
+namespace {
+// Scaled copies kept for the sprites in view; older ones go when the budget is spent.
+constexpr size_t kScaledPixelBudget = 24u << 20;
+constexpr long long kScaledKeepFrames = 120;
+}  // namespace
+
+FramePresenter::~FramePresenter() {
+  for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+}
+
+SDL_Texture* FramePresenter::Scaled(SDL_Texture* tex, int w, int h) {
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+  auto key = std::make_tuple(tex, w, h);
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  auto& asked = asked_[tex];
+  bool steady = std::get<0>(asked) == w && std::get<1>(asked) == h && std::get<2>(asked) == frame_ - 1;
+  asked = {w, h, frame_};
+  size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (!steady || scaledPixels_ + pixels > kScaledPixelBudget) return nullptr;
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!copy) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, copy);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Copied as it is (no blending), so the copy keeps the sprite's own alpha.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  clip_ = {0, 0, w, h};
+  Geometry(tex, 0, 0, 1, 1, {0, 0, static_cast<float>(w), static_cast<float>(h)}, 0, {0, 0}, {255, 255, 255, 255});
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetRenderTarget(renderer_, previous);
+  clip_ = view_;
+  SDL_RenderSetClipRect(renderer_, &view_);
+  SDL_SetTextureBlendMode(copy, mode);
+  scaled_[key] = {copy, frame_};
+  scaledPixels_ += pixels;
+  return copy;
+}
+
+void FramePresenter::Geometry(SDL_Texture* tex, float u0, float v0, float u1, float v1, SDL_FRect dst, float angle,
+                              SDL_FPoint centre, SDL_Color col) {
   // Two textured triangles: scaling, turning, mirroring and tinting in one pass, with
   // no temporary surfaces in the software renderer.
+  const float r = angle * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+  const float ox = dst.x + centre.x, oy = dst.y + centre.y;
+  auto corner = [&](float x, float y) {  // relative to the rectangle's top left
+    float dx = x - centre.x, dy = y - centre.y;
+    return SDL_FPoint{ox + dx * cs - dy * sn, oy + dx * sn + dy * cs};
+  };
+  const SDL_Vertex v[4] = {{corner(0, 0), col, {u0, v0}},
+                           {corner(dst.w, 0), col, {u1, v0}},
+                           {corner(dst.w, dst.h), col, {u1, v1}},
+                           {corner(0, dst.h), col, {u0, v1}}};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+}
+
+void FramePresenter::Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, float angle, SDL_FPoint centre,
+                          SDL_RendererFlip flip, Color tint) {
+  if (!tex || tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
+  ++drawn_;
+  const SDL_Color col{static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
+                      static_cast<Uint8>(Clamp01(tint.b) * 255), static_cast<Uint8>(Clamp01(tint.a) * 255)};
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const bool upright = std::fabs(angle) < 0.01f;
+  if (upright && !src) {
+    // The quick way: a straight copy of a texture (or of a scaled copy) of the size drawn.
+    int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    SDL_Texture* exact = (w == tw && h == th) ? tex : Scaled(tex, w, h);
+    if (exact) {
+      SDL_SetTextureColorMod(exact, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(exact, col.a);
+      SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
+      if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, exact, nullptr, &d);
+      else SDL_RenderCopyEx(renderer_, exact, nullptr, &d, 0, nullptr, flip);
+      return;
+    }
+  }
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (src && tw > 0 && th > 0) {
     u0 = static_cast<float>(src->x) / static_cast<float>(tw);
@@ -53,7 +131,7 @@ void FramePresenter::Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, 
   }
   if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
   if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
-  if (std::fabs(angle) < 0.01f) {
+  if (upright) {
     // Cut to the view first: backdrops and the ground are far wider than the screen,
     // and the software renderer works on the whole of what it is given.
     const float cx0 = static_cast<float>(clip_.x), cy0 = static_cast<float>(clip_.y);
@@ -69,34 +147,35 @@ void FramePresenter::Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, 
     angle = 0;
     centre = {0, 0};
   }
-  const float r = angle * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
-  const float ox = dst.x + centre.x, oy = dst.y + centre.y;
-  auto corner = [&](float x, float y) {  // relative to the rectangle's top left
-    float dx = x - centre.x, dy = y - centre.y;
-    return SDL_FPoint{ox + dx * cs - dy * sn, oy + dx * sn + dy * cs};
-  };
-  const SDL_Color col{static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
-                      static_cast<Uint8>(Clamp01(tint.b) * 255), static_cast<Uint8>(Clamp01(tint.a) * 255)};
-  const SDL_Vertex v[4] = {{corner(0, 0), col, {u0, v0}},
-                           {corner(dst.w, 0), col, {u1, v0}},
-                           {corner(dst.w, dst.h), col, {u1, v1}},
-                           {corner(0, dst.h), col, {u0, v1}}};
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
-  ++drawn_;
+  Geometry(tex, u0, v0, u1, v1, dst, angle, centre, col);
 }
 
 void FramePresenter::Draw(const SDL_Rect& view) {
   drawn_ = 0;
-  clip_ = view;
+  ++frame_;
+  clip_ = view_ = view;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderSetClipRect(renderer_, &view);
   RenderRegistry& reg = RenderRegistry::Of(engine_);
-  for (Camera* cam : reg.Cameras()) DrawCamera(*cam, view);
+  for (Camera* cam : reg.Cameras()) {
+    if (getenv("VSKIP") && cam->layers.size() && std::string(getenv("VSKIP")).find(cam->layers[0]) != std::string::npos) continue;
+    DrawCamera(*cam, view);
+  }
   for (Canvas* canvas : reg.Canvases()) DrawCanvas(*canvas, view);
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
+  if (getenv("VDEBUG")) fprintf(stderr, "frame %lld scaled %zu drawn %d px %zu\n", frame_, scaled_.size(), drawn_, scaledPixels_);
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (frame_ - it->second.lastUsed > kScaledKeepFrames) {
+      int w = std::get<1>(it->first), h = std::get<2>(it->first);
+      scaledPixels_ -= static_cast<size_t>(w) * static_cast<size_t>(h);
+      SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void FramePresenter::DrawCamera(const Camera& cam, const SDL_Rect& view) {

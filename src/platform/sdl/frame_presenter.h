@@ -2,7 +2,9 @@
 // Draws one frame of the running game into a rectangle of an SDL renderer: every
 // camera in order of depth with the sprites and particles of its layers (sorted by
 // sorting order, then depth), then the UI canvases over the world.
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -23,6 +25,9 @@ struct WidgetBox;
 class FramePresenter {
  public:
   FramePresenter(SDL_Renderer* renderer, Engine& engine);
+  ~FramePresenter();
+  FramePresenter(const FramePresenter&) = delete;
+  FramePresenter& operator=(const FramePresenter&) = delete;
 
   /// Makes the sprite textures and finds the fonts; returns the problems found.
   std::string Prepare();
@@ -46,6 +51,11 @@ class FramePresenter {
   void DrawText(const WidgetBox& box, const SDL_Rect& view, float scale);
   void Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, float angle, SDL_FPoint centre, SDL_RendererFlip flip,
             Color tint);
+  /// A copy of `tex` scaled to w×h, made once the same size is asked for in two frames
+  /// running (a zoom in progress keeps drawing scaled on the fly); null until then.
+  SDL_Texture* Scaled(SDL_Texture* tex, int w, int h);
+  void Geometry(SDL_Texture* tex, float u0, float v0, float u1, float v1, SDL_FRect dst, float angle, SDL_FPoint centre,
+                SDL_Color col);
 
   SDL_Renderer* renderer_;
   Engine& engine_;
@@ -54,6 +64,15 @@ class FramePresenter {
   std::vector<Item> items_;
   int drawn_ = 0;
   SDL_Rect clip_{0, 0, 0, 0};
+  SDL_Rect view_{0, 0, 0, 0};
+  long long frame_ = 0;
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    long long lastUsed = 0;
+  };
+  std::map<std::tuple<SDL_Texture*, int, int>, ScaledCopy> scaled_;
+  std::map<SDL_Texture*, std::tuple<int, int, long long>> asked_;  // last size asked, and when
+  size_t scaledPixels_ = 0;
 };
 
 }  // namespace vornik

@@ -189,7 +189,7 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
     std::cerr << "vornik: cannot start SDL: " << SDL_GetError() << '\n';
     return 2;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
     std::cerr << "vornik: cannot make an offscreen image of " << o.width << "x" << o.height << ": " << SDL_GetError() << '\n';
@@ -209,8 +209,10 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
       o.script.Feed(engine.time.realtimeSinceStartup() + kFrameSeconds, engine.input);
       auto t0 = Clock::now();
       engine.RunFrame(kFrameSeconds);
+      auto t1 = Clock::now();
       presenter.Draw(view);
       stats.Add(Ms(t0, Clock::now()));
+      if (getenv("VDEBUG")) fprintf(stderr, "  update %.2f draw %.2f\n", Ms(t0, t1), Ms(t1, Clock::now()));
     }
     SDL_RenderPresent(renderer);
     if (!engine.fatalError().empty()) {

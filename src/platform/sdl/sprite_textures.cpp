@@ -1,6 +1,7 @@
 #include "platform/sdl/sprite_textures.h"
 
 #include <filesystem>
+#include <vector>
 
 #include <SDL2/SDL_image.h>
 
@@ -13,10 +14,19 @@ namespace {
 
 SDL_Texture* Upload(SDL_Renderer* r, const RgbaImage& img) {
   if (img.width <= 0 || img.height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  // ARGB8888: the format the software renderer's fastest alpha blitters work in.
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  std::vector<Uint32> argb(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+  for (size_t i = 0; i < argb.size(); ++i) {
+    const uint8_t* p = &img.pixels[i * 4];
+    argb[i] = (Uint32{p[3]} << 24) | (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | Uint32{p[2]};
+  }
+  SDL_UpdateTexture(t, nullptr, argb.data(), img.width * 4);
+  // Fully opaque pictures (sky, ground) are copied without blending: much quicker.
+  bool opaque = true;
+  for (size_t i = 3; i < img.pixels.size() && opaque; i += 4) opaque = img.pixels[i] == 255;
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
 }

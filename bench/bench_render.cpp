@@ -1,0 +1,95 @@
+// Frame time of the busiest level drawn at 1280×720 with SDL's software renderer (no
+// display, no GPU), 8 s of play with a shot fired as soon as the creature is ready:
+// the level's own update plus the drawing of every camera, sprite, particle and widget.
+// Aim: p99 ≤ 16.7 ms. Reported as counters avg_ms, p99_ms and max_ms.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "core/launch.h"
+#include "engine/core/engine.h"
+#include "level/level_manager.h"
+#include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/frame_stats.h"
+#include "world/structure.h"
+
+namespace {
+
+using namespace vornik;
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60;
+
+/// The catalogue place of the level with the most pieces.
+std::pair<int, int> BusiestLevel(const std::string& content) {
+  std::pair<int, int> best{1, 0};
+  int most = -1;
+  Engine probe;
+  probe.logToStderr = false;
+  probe.application.dataDirectoryOverride = "/tmp/vornik-bench-render";
+  LaunchGame(probe, content, {});
+  const auto seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
+  for (size_t s = 0; s < seasons.size(); ++s)
+    for (size_t l = 0; l < seasons[s].levels.size(); ++l) {
+      BuiltScene scene = probe.content.BuildScene(seasons[s].levels[l].buildIndex);
+      int pieces = 0;
+      for (auto& o : scene.objects) pieces += o->GetComponent<Structure>() != nullptr;
+      if (pieces > most) most = pieces, best = {static_cast<int>(s), static_cast<int>(l)};
+    }
+  return best;
+}
+
+void BM_RenderBusiestLevel(benchmark::State& state) {
+  const std::string content = VORNIK_SOURCE_CONTENT;
+  const auto level = BusiestLevel(content);
+  SDL_Init(0);
+  TTF_Init();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  FrameStats stats;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine engine;
+    engine.logToStderr = false;
+    engine.application.dataDirectoryOverride = "/tmp/vornik-bench-render";
+    LaunchPoint start;
+    start.level = level;
+    LaunchGame(engine, content, start);
+    FramePresenter presenter(renderer, engine);
+    presenter.Prepare();
+    LevelManager* lm = FindWithTag("LevelManager")->GetComponent<LevelManager>();
+    const SDL_Rect view{0, 0, 1280, 720};
+    bool fired = false;
+    state.ResumeTiming();
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      if (!fired && lm->gameState() == GameState::Charged) {
+        engine.input.PointerDown(0, {960, 540});
+        fired = true;
+      } else if (fired && frame % 240 == 0) {
+        engine.input.PointerUp(0);
+      }
+      Clock::time_point t0 = Clock::now();
+      engine.RunFrame(kFrame);
+      presenter.Draw(view);
+      stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  state.counters["avg_ms"] = stats.Average();
+  state.counters["p99_ms"] = stats.Percentile(99);
+  state.counters["max_ms"] = stats.Percentile(100);
+  state.counters["frames"] = static_cast<double>(stats.count());
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  TTF_Quit();
+  SDL_Quit();
+}
+BENCHMARK(BM_RenderBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
