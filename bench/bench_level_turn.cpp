@@ -4,8 +4,8 @@
 // stepping. Prints: turn_ms=… raw_ms=… ratio=… realtime_x=…
 //
 // The raw world is a copy of the game's Box2D world taken when the player taps (the
-// level's pieces) and continued, once the projectile is in the game's world, with a
-// copy of the projectile; it is stepped with the same step length and iterations.
+// level's pieces), joined by a copy of the projectile once the game has launched it;
+// it is stepped with the same step length and iterations for the same game time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -118,11 +118,14 @@ TurnRun PlayTurn(const std::string& content, std::pair<int, int> level) {
   engine.RunFrame(kFrame);
   engine.input.PointerUp(0);
   bool projectileCopied = false;
+  double seenAt = -1;  // fixed time at which the projectile was first in the world
   run.lateSource = std::make_unique<b2World>(b2Vec2(0, 0));
   for (int i = 0; i < 60 * 120; ++i) {
     engine.RunFrame(kFrame);
-    if (!projectileCopied && lm->existingSpit) {
-      // Not timed: note the projectile's body as it entered the game's world.
+    if (seenAt < 0 && lm->existingSpit) seenAt = engine.time.fixedTime();
+    // Copied once a physics step has applied the launch force, so the copy flies as
+    // the game's projectile does. Not timed.
+    if (!projectileCopied && seenAt >= 0 && engine.time.fixedTime() > seenAt) {
       Clock::time_point pause = Clock::now();
       for (b2Body* b = physics.b2().GetBodyList(); b; b = b->GetNext())
         if (!known.count(b)) {

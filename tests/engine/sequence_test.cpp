@@ -148,6 +148,29 @@ TEST_F(SequenceTest, AWaitBegunInUpdateEndsInALaterFrame) {
   EXPECT_EQ(c->frames, (std::vector<long long>{1, 2, 3}));
 }
 
+class StepWaiter : public Component {
+ public:
+  std::vector<int> steps;  // physics steps seen when each wait ended
+  int step = 0;
+  void FixedUpdate() override {
+    ++step;
+    if (step == 1) StartSequence(Run());
+  }
+  Sequence Run() {
+    for (int i = 0; i < 3; ++i) {
+      co_await WaitForFixedUpdate{};
+      steps.push_back(step);
+    }
+  }
+};
+
+TEST_F(SequenceTest, EachPhysicsStepWaitLastsOneStep) {
+  auto* c = engine.world.CreateObject("s")->AddComponent<StepWaiter>();
+  Frames(10);
+  // Begun in FixedUpdate of step 1: ends after steps 1, 2 and 3, one each.
+  EXPECT_EQ(c->steps, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(SequenceTest, PhysicsStepWaitsResumeAfterTheStep) {
   steps->StartSequence(steps->Physics());
   Frames(1);  // 1/60 s: no step of 0.02 s fits yet

@@ -67,7 +67,9 @@ TEST_P(CountScoreTest, CountsStarsCoinsAndStoresOnlyANewRecord) {
   else EXPECT_EQ(text("UI/Win/High"), texts.HIGHSCORE_TEXT + std::to_string(c.savedScore));
   bool coinLine = c.stars > c.savedStars;
   EXPECT_EQ(engine->world.Find("UI/Win/Coins")->GetComponent<Text>()->enabled(), coinLine);
-  if (coinLine) EXPECT_EQ(text("UI/Win/Coins"), "You've earned " + std::to_string((c.stars - c.savedStars) * 100));
+  if (coinLine) {
+    EXPECT_EQ(text("UI/Win/Coins"), "You've earned " + std::to_string((c.stars - c.savedStars) * 100));
+  }
 
   const Level& stored = data.liveData.seasons[0].levels[0];
   EXPECT_EQ(stored.score, c.newRecord ? c.shownScore : c.savedScore);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "camera/cam_controller.h"
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
 #include "core/launch.h"
@@ -20,6 +21,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "level/level_manager.h"
 #include "level/shot_remaining.h"
 #include "platform/headless/headless_runner.h"
@@ -101,8 +105,9 @@ TEST(ShippedLevels, EveryLevelOfTheCatalogueHasAPlay) {
 class ShippedLevel : public ::testing::TestWithParam<LevelId> {};
 
 // The level's scene is wired as the level controller needs it: one controller, one
-// sound player, the markers and every enemy of the scene in its lists, and the ground
-// and the side bounds that end stray shots and pieces.
+// sound player, the markers and every enemy of the scene in its lists, the ground and
+// the side bounds that end stray shots and pieces, the interface in its starting state
+// and a camera rig whose bounds hold at every zoom.
 TEST_P(ShippedLevel, SceneHoldsWhatTheLevelControllerNeeds) {
   const LevelId id = GetParam();
   testing::TempDir data;
@@ -141,6 +146,33 @@ TEST_P(ShippedLevel, SceneHoldsWhatTheLevelControllerNeeds) {
   }
   EXPECT_FALSE(listed.empty());
   EXPECT_EQ(listed, sceneEnemies);
+
+  // The interface starts as the flow expects: panels hidden, the win panel's buttons
+  // not yet usable and its coin line hidden.
+  for (const auto* panel : {&level.winPanel, &level.losePanel, &level.pauseMenuPanel, &level.rateMePanel,
+                            &level.playOnPanel, &level.windButton, &level.coinImg}) {
+    ASSERT_TRUE(*panel);
+    EXPECT_FALSE((*panel)->activeSelf()) << (*panel)->name;
+  }
+  ASSERT_TRUE(level.earnedCoinText);
+  EXPECT_FALSE(level.earnedCoinText->enabled());
+  for (const auto* button : {&level.menuButton, &level.reloadButton, &level.nextButton}) {
+    ASSERT_TRUE(*button);
+    EXPECT_FALSE((*button)->interactable) << (*button)->gameObject().name;
+  }
+
+  // The camera rig: the left world edge at x <= 0 and the right one beyond 0 (the side
+  // of a marker decides which visual bound it gives), and a level wide enough that the
+  // camera keeps a range to move in at its widest zoom.
+  ASSERT_TRUE(level.gameCam);
+  const CamController& rig = *level.gameCam;
+  ASSERT_TRUE(rig.leftBOUND && rig.rightBOUND);
+  const float left = rig.leftBOUND->position().x, right = rig.rightBOUND->position().x;
+  EXPECT_LE(left, 0);
+  EXPECT_GT(right, 0);
+  const float halfWidth = rig.cameraMain->aspect() * rig.orthoMax;
+  EXPECT_LT(left + halfWidth, right - halfWidth);
+  EXPECT_EQ(rig.cameraMain.Get(), Camera::main());
 }
 
 // The committed play wins the level from a fresh save and stores what it reports: the
@@ -189,8 +221,9 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
   EXPECT_EQ(played.score, result["score"].get<int>());
   EXPECT_EQ(played.starCount, result["stars"].get<int>());
   EXPECT_FLOAT_EQ(stored->coins, static_cast<float>(result["coins"].get<int>()));
-  if (static_cast<size_t>(id.level) + 1 < season.levels.size())
+  if (static_cast<size_t>(id.level) + 1 < season.levels.size()) {
     EXPECT_FALSE(season.levels[static_cast<size_t>(id.level) + 1].isLocked);
+  }
 
   if (id.season == 0) return;
   Game later(data);

@@ -62,8 +62,29 @@ constexpr std::array<Field, 5> kLevelFields = {Prim("buildIndex", PrimitiveType:
                                                Prim("score", PrimitiveType::Int32, "Int32"),
                                                Prim("starCount", PrimitiveType::Int32, "Int32")};
 
-[[noreturn]] void Fail(std::size_t offset, const std::string& expected, const std::string& found) {
+// Failures are raised out of line, so that the reading functions carry no message
+// building.
+[[noreturn, gnu::cold, gnu::noinline]] void Fail(std::size_t offset, const std::string& expected,
+                                                 const std::string& found) {
   throw Damaged{"offset " + std::to_string(offset) + ": expected " + expected + ", found " + found};
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FailClass(const Object& o, std::string_view name) {
+  Fail(o.offset, "class " + std::string(name), ObjectText(o));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FailBare(const Value& v, PrimitiveType type) {
+  Fail(v.offset, "a " + std::string(PrimitiveTypeName(type)) + " value", "another kind of value");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FailCount(const Object& o, const ClassLayout& layout) {
+  Fail(o.offset, "a value for every member of class " + layout.name, "fewer");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FailValue(const Value& v, std::string_view article,
+                                                      std::string_view what,
+                                                      std::string_view found) {
+  Fail(v.offset, std::string(article) + std::string(what), std::string(found));
 }
 
 // Positions of a class's fields in one layout; checked once per layout, since all
@@ -102,9 +123,7 @@ class GraphReader {
                                        const ClassLayout* known = nullptr) {
     const ClassObject* c = o.AsClass();
     if (c && c->layout && c->layout == known) return *c;
-    if (!c || !c->layout || c->Name() != name) {
-      Fail(o.offset, "class " + std::string(name), ObjectText(o));
-    }
+    if (!c || !c->layout || c->Name() != name) FailClass(o, name);
     return *c;
   }
 
@@ -113,7 +132,16 @@ class GraphReader {
                                                    const std::array<Field, N>& fields,
                                                    Slots<N>& slots) {
     const ClassLayout& layout = *c.layout;
-    if (slots.layout != &layout) {
+    if (slots.layout != &layout) Check(o, layout, fields, slots);
+    if (c.values.size() != layout.memberNames.size()) FailCount(o, layout);
+    return slots.index;
+  }
+
+  // Finds the fields in a layout not seen before and checks their declared types.
+  template <std::size_t N>
+  [[gnu::noinline]] static void Check(const Object& o, const ClassLayout& layout,
+                                      const std::array<Field, N>& fields, Slots<N>& slots) {
+    {
       for (std::size_t k = 0; k < N; ++k) {
         const Field& want = fields[k];
         auto fail = [&](const std::string& found) {
@@ -134,26 +162,19 @@ class GraphReader {
       }
       slots.layout = &layout;
     }
-    if (c.values.size() != layout.memberNames.size()) {
-      Fail(o.offset, "a value for every member of class " + layout.name, "fewer");
-    }
-    return slots.index;
   }
 
   static const Primitive& Bare(const ClassObject& c, std::size_t i, PrimitiveType type) {
     const Value& v = c.values[i];
     if (v.kind != Value::Kind::Primitive || v.primitive.Type() != type) {
-      Fail(v.offset, "a " + std::string(PrimitiveTypeName(type)) + " value",
-           "another kind of value");
+      FailBare(v, type);
     }
     return v.primitive;
   }
 
   // The object a value links to; a null is a damaged file.
   const Object& Target(const Value& v, std::string_view article, std::string_view what) const {
-    if (v.kind != Value::Kind::Object) {
-      Fail(v.offset, std::string(article) + std::string(what), "null");
-    }
+    if (v.kind != Value::Kind::Object) FailValue(v, article, what, "null");
     return *graph_.Find(v.object);
   }
 

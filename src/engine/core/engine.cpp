@@ -42,6 +42,7 @@ void Engine::RunFrame(double realDelta) {
   while (time.FixedStepDue()) {
     time.BeginFixedStep();
     world.RunFixedUpdates();
+    sequences.BeginPhysicsStep();
     for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime());
     sequences.ResumeFixedStepWaits();
     time.EndFixedStep();

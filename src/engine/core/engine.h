@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -58,6 +60,7 @@ class Engine {
 
  private:
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  mutable std::unordered_map<std::type_index, Subsystem*> subsystemByType_;
 
  public:
   SequenceScheduler sequences{time};
@@ -70,11 +73,16 @@ class Engine {
   /// Tells every component that the application was paused or resumed.
   void SetApplicationPaused(bool paused);
 
+  /// The subsystem of type T (looked up once per type, then remembered).
   template <class T>
   T* GetSubsystem() const {
+    auto it = subsystemByType_.find(typeid(T));
+    if (it != subsystemByType_.end()) return static_cast<T*>(it->second);
+    T* found = nullptr;
     for (auto& s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    subsystemByType_[typeid(T)] = found;
+    return found;
   }
 
   /// Whether anything will still happen without new input. Every probe must agree;

@@ -54,6 +54,7 @@ void SequenceScheduler::Register(SequenceState* state, SequenceWait wait, double
   if (!shared) return;
   state->wait = wait;
   state->registeredFrame = time_.frameCount();
+  state->registeredStep = stepEpoch_;
   switch (wait) {
     case SequenceWait::GameTime: state->wakeAt = time_.time() + seconds; break;
     case SequenceWait::RealTime: state->wakeAt = time_.realtimeSinceStartup() + seconds; break;
@@ -87,16 +88,17 @@ void SequenceScheduler::ResumeFrameWaits() {
   const double now = time_.time();
   const double real = time_.realtimeSinceStartup();
   for (size_t i = 0; i < resuming_.size(); ++i) {
-    std::shared_ptr<SequenceState> s = resuming_[i];
+    std::shared_ptr<SequenceState>& s = resuming_[i];
     if (!s->Alive()) continue;
     // A wait that began in this frame (in an Update, a physics step or a callback)
     // ends at the earliest in the next one.
     bool due = s->registeredFrame < time_.frameCount() &&
                (s->wait == SequenceWait::Frame ||
-               (s->wait == SequenceWait::GameTime && now + kWakeEpsilon >= s->wakeAt) ||
-               (s->wait == SequenceWait::RealTime && real + kWakeEpsilon >= s->wakeAt));
+                (s->wait == SequenceWait::GameTime && now + kWakeEpsilon >= s->wakeAt) ||
+                (s->wait == SequenceWait::RealTime && real + kWakeEpsilon >= s->wakeAt));
     if (due) {
-      Resume(s);
+      std::shared_ptr<SequenceState> running = std::move(s);
+      Resume(running);
     } else {
       waiting_.push_back(std::move(s));
     }
@@ -105,10 +107,17 @@ void SequenceScheduler::ResumeFrameWaits() {
 }
 
 void SequenceScheduler::ResumeFixedStepWaits() {
-  std::vector<std::shared_ptr<SequenceState>> due;
-  due.swap(fixedWaiting_);
-  for (auto& s : due)
-    if (s->Alive()) Resume(s);
+  std::vector<std::shared_ptr<SequenceState>> waiting;
+  waiting.swap(fixedWaiting_);
+  for (auto& s : waiting) {
+    if (!s->Alive()) continue;
+    if (s->registeredStep < stepEpoch_) {
+      std::shared_ptr<SequenceState> running = std::move(s);
+      Resume(running);
+    } else {
+      fixedWaiting_.push_back(std::move(s));  // begun during this step's callbacks
+    }
+  }
 }
 
 }  // namespace vornik

@@ -28,6 +28,7 @@ struct SequenceState {
   SequenceWait wait = SequenceWait::None;
   double wakeAt = 0;
   long long registeredFrame = 0;  // frame in which the current wait began
+  long long registeredStep = 0;   // physics-step epoch in which it began
   bool running = false;
   bool stopped = false;
   bool finished = false;
@@ -130,7 +131,9 @@ struct WaitForFrame {
   void await_resume() const noexcept {}
 };
 
-/// Waits until just after the next physics step.
+/// Waits until just after the next physics step to be simulated: begun in FixedUpdate,
+/// the step that follows it; begun in a contact callback, an Update or a sequence, the
+/// step after that.
 struct WaitForFixedUpdate {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const {
@@ -153,7 +156,10 @@ class SequenceScheduler {
 
   /// Resumes the sequences whose game-time, real-time or one-frame wait is over.
   void ResumeFrameWaits();
-  /// Resumes the sequences waiting for a physics step.
+  /// Called between the FixedUpdate hooks and the simulation of a physics step: waits
+  /// begun from here on belong to the following step.
+  void BeginPhysicsStep() { ++stepEpoch_; }
+  /// Resumes the sequences waiting for the physics step just simulated.
   void ResumeFixedStepWaits();
 
   size_t waitingCount() const { return waiting_.size() + fixedWaiting_.size(); }
@@ -165,6 +171,7 @@ class SequenceScheduler {
   static void Free(SequenceState& state);
 
   const Time& time_;
+  long long stepEpoch_ = 0;
   std::vector<std::shared_ptr<SequenceState>> waiting_;
   std::vector<std::shared_ptr<SequenceState>> fixedWaiting_;
   std::vector<std::shared_ptr<SequenceState>> resuming_;

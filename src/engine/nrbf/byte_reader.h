@@ -74,16 +74,16 @@ class ByteReader {
   std::int32_t Count(std::string_view what);
   /// A LengthPrefixedString holding UTF-8 text.
   std::string String(std::string_view what);
-  /// A bare value of a type for which IsValuePrimitiveType holds.
-  Primitive Value(PrimitiveType type) {
+  /// A bare value of a type for which IsValuePrimitiveType holds, read into out.
+  void Value(PrimitiveType type, Primitive& out) {
     const int size = FixedSize(type);
     if (std::size_t(size) <= Remaining()) {
-      if (type != PrimitiveType::Boolean && size > 0) return Primitive::Bits(type, Fixed(size));
+      if (type != PrimitiveType::Boolean && size > 0) return out.SetBits(type, Fixed(size));
       if (type == PrimitiveType::Boolean && bytes_[pos_] <= 1) {
-        return Primitive::Boolean(bytes_[pos_++] == 1);
+        return out.SetBits(type, bytes_[pos_++]);
       }
     }
-    return CheckedValue(type);
+    out = CheckedValue(type);
   }
 
  private:

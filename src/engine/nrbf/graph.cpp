@@ -5,14 +5,11 @@
 namespace vornik::nrbf {
 namespace {
 
-// The values an object holds, in order.
-template <class F>
-void ForEachValue(const Object& object, F&& f) {
-  if (auto* c = object.AsClass()) {
-    for (const Value& v : c->values) f(v);
-  } else if (auto* a = object.AsArray()) {
-    for (const Value& v : a->elements) f(v);
-  }
+// The values an object holds, in order; nullptr for a string.
+const ValueList* ValuesOf(const Object& object) {
+  if (auto* c = object.AsClass()) return &c->values;
+  if (auto* a = object.AsArray()) return &a->elements;
+  return nullptr;
 }
 
 std::string At(bool withOffsets, std::size_t offset) {
@@ -137,11 +134,13 @@ Status FindCycle(const Graph& graph, bool withOffsets) {
   std::vector<const Value*> linkValues;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     first[i] = static_cast<std::uint32_t>(links.size());
-    ForEachValue(objects[i], [&](const Value& v) {
-      if (v.kind != Value::Kind::Object) return;
+    const ValueList* values = ValuesOf(objects[i]);
+    if (!values) continue;
+    for (const Value& v : *values) {
+      if (v.kind != Value::Kind::Object) continue;
       links.push_back(static_cast<std::uint32_t>(graph.Find(v.object) - objects.data()));
       linkValues.push_back(&v);
-    });
+    }
   }
   first[objects.size()] = static_cast<std::uint32_t>(links.size());
   enum : std::uint8_t { Unseen, Open, Done };
@@ -192,21 +191,18 @@ Status CheckLinks(const Graph& graph, bool withOffsets) {
   // there is none to search for.
   bool allForward = true, allBackward = true;
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    const Value* dangling = nullptr;
-    ForEachValue(objects[i], [&](const Value& v) {
-      if (v.kind != Value::Kind::Object || dangling) return;
+    const ValueList* values = ValuesOf(objects[i]);
+    if (!values) continue;
+    for (const Value& v : *values) {
+      if (v.kind != Value::Kind::Object) continue;
       const Object* target = graph.Find(v.object);
       if (!target) {
-        dangling = &v;
-        return;
+        return Error{At(withOffsets, v.offset) + "reference to object " +
+                     std::to_string(v.object) + ", which is not in the data"};
       }
       const std::size_t position = static_cast<std::size_t>(target - objects.data());
       allForward = allForward && position > i;
       allBackward = allBackward && position < i;
-    });
-    if (dangling) {
-      return Error{At(withOffsets, dangling->offset) + "reference to object " +
-                   std::to_string(dangling->object) + ", which is not in the data"};
     }
   }
   if (allForward || allBackward) return {};

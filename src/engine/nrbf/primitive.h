@@ -142,10 +142,15 @@ class Primitive {
   /// FixedSize bytes; higher bits are dropped).
   static Primitive Bits(PrimitiveType type, std::uint64_t raw) {
     Primitive p;
-    p.type_ = type;
-    int size = FixedSize(type);
-    p.raw_ = size >= 8 ? raw : raw & ((std::uint64_t{1} << (8 * size)) - 1);
+    p.SetBits(type, raw);
     return p;
+  }
+  /// Makes this the value that Bits(type, raw) gives, in place.
+  void SetBits(PrimitiveType type, std::uint64_t raw) {
+    type_ = type;
+    const int size = FixedSize(type);
+    raw_ = size >= 8 ? raw : raw & ((std::uint64_t{1} << (8 * size)) - 1);
+    text_.reset();
   }
   static Primitive Text(PrimitiveType type, std::string text) {
     Primitive p;

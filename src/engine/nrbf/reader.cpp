@@ -52,6 +52,7 @@ class StreamReader {
       : in_(bytes), graph_(PoolHint(bytes.size())), slotBudget_(bytes.size() + kNullAllowance) {
     // Room for the objects of a typical stream (a record takes at least a few bytes).
     graph_.Reserve(std::min<std::size_t>(bytes.size() / 24, 4096));
+    frames_.reserve(16);
   }
 
   Graph Read() {
@@ -320,7 +321,7 @@ class StreamReader {
         Value& slot = f.values[f.next++];
         slot.kind = Value::Kind::Primitive;
         slot.offset = at;
-        slot.primitive = in_.Value(kind.primitiveType);
+        in_.Value(kind.primitiveType, slot.primitive);
         continue;
       }
       const std::uint8_t record = in_.Byte("a value record");
@@ -352,7 +353,7 @@ class StreamReader {
           Value& slot = f.values[f.next++];
           slot.kind = Value::Kind::Primitive;
           slot.offset = at;
-          slot.primitive = in_.Value(pt);
+          in_.Value(pt, slot.primitive);
           continue;
         }
         default: break;

@@ -179,12 +179,6 @@ void FramePresenter::Draw(const SDL_Rect& view) {
 }
 
 void FramePresenter::DrawCamera(const Camera& cam, const SDL_Rect& view) {
-  if (cam.clearToColor) {
-    const Color& c = cam.backgroundColor;
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                           static_cast<Uint8>(c.b * 255), 255);
-    SDL_RenderFillRect(renderer_, &view);
-  }
   RenderRegistry& reg = RenderRegistry::Of(engine_);
   items_.clear();
   int seq = 0;
@@ -215,6 +209,34 @@ void FramePresenter::DrawCamera(const Camera& cam, const SDL_Rect& view) {
   auto visible = [&](SDL_FPoint p, float radius) {
     return std::hypot(p.x - cx, p.y - cy) <= halfDiag + radius;
   };
+
+  if (cam.clearToColor) {
+    // Not needed under an opaque backdrop that fills the view (a sky): a whole screen
+    // of pixels saved in the software renderer.
+    bool covered = false;
+    for (const Item& it : items_) {
+      const SpriteRenderer* s = it.sprite;
+      if (!s || s->transform().rotation() != 0 || s->color.a < 1) continue;
+      SDL_Texture* tex = sprites_.Of(s->sprite.def);
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      if (!tex || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_NONE) continue;
+      const SpriteDef& def = *s->sprite.def;
+      Vec3 sc = s->transform().lossyScale();
+      float w = def.size.x * std::fabs(sc.x) * k, h = def.size.y * std::fabs(sc.y) * k;
+      SDL_FPoint p = toScreen(s->transform().position().xy());
+      float x0 = p.x - def.pivot.x * w, y0 = p.y - (1 - def.pivot.y) * h;
+      covered = x0 <= static_cast<float>(view.x) && y0 <= static_cast<float>(view.y) &&
+                x0 + w >= static_cast<float>(view.x + view.w) && y0 + h >= static_cast<float>(view.y + view.h) &&
+                camRot == 0;
+      break;  // only the bottom-most sprite can hide the clear
+    }
+    if (!covered) {
+      const Color& c = cam.backgroundColor;
+      SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                             static_cast<Uint8>(c.b * 255), 255);
+      SDL_RenderFillRect(renderer_, &view);
+    }
+  }
 
   for (const Item& it : items_) {
     if (const SpriteRenderer* s = it.sprite) {

@@ -121,6 +121,10 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
     }
     SdlInput input(engine);
     FrameStats stats;
+    // The game plays on the reference screen whatever the window's size (as it does
+    // headless): the same input scripts, pan speeds and layout everywhere; only the
+    // drawing is at the window's own resolution.
+    engine.screen = Screen{};
     bool running = true, fullscreen = false, paused = false;
     int screenSaver = -1;
     auto start = Clock::now(), last = start;
@@ -145,8 +149,6 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       SDL_GetRendererOutputSize(renderer, &dw, &dh);
       SDL_GetWindowSize(window, &ww, &wh);
       SDL_Rect view = Letterbox(dw, dh);
-      engine.screen.width = std::max(1, view.w);
-      engine.screen.height = std::max(1, view.h);
       input.SetView(view, ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1);
       int wantSaver = engine.application.sleepTimeout == kSleepTimeoutNeverSleep ? 0 : 1;
       if (wantSaver != screenSaver) {

@@ -2,7 +2,8 @@
 // The desktop front-end: the game in a window, or rendered offscreen into a PNG.
 //
 // Window: resizable, F11 (or Alt+Enter) toggles full screen, the 16:9 game view is
-// letterboxed into the window at its full pixel resolution (high-DPI aware), frames
+// letterboxed into the window and drawn at the window's full pixel resolution
+// (high-DPI aware), while the game itself sees the 1920×1080 reference screen; frames
 // are paced by vsync (or by the game's frame-rate target without it), and the screen
 // saver is held off while the game asks for the screen to stay awake.
 //

@@ -78,8 +78,9 @@ TEST(HandlerWiringTest, WiringThatCannotWorkIsALoadError) {
     PresentationFixture f;
     std::string err = f.LoadScene(ButtonWith(c.onClick));
     EXPECT_NE(err.find(c.expected), std::string::npos) << err;
-    if (std::string(c.expected) != ": expected a call or an array of calls")
+    if (std::string(c.expected) != ": expected a call or an array of calls") {
       EXPECT_NE(err.find(at), std::string::npos) << err;
+    }
   }
 }
 
