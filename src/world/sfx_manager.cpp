@@ -17,7 +17,7 @@ void SFXManager::PickASource() {
 
 void SFXManager::Play(const AudioClipRef& clip) {
   if (!clip) return;
-  engine().trace.Emit("sound", {{"clip", clip.name()}, {"source", picked_}});
+  if (engine().trace.enabled()) engine().trace.Emit("sound", {{"clip", clip.name()}, {"source", picked_}});
   if (audioSource) audioSource->PlayOneShot(clip);
 }
 

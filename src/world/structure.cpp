@@ -68,7 +68,8 @@ void Structure::OnCollisionEnter2D(const Collision2D& collision) {
     }
     const float damage = speed * mass;
     hp -= damage;
-    engine().trace.Emit("contact", {{"piece", gameObject().name}, {"material", EnumName(structureType)}, {"damage", damage}});
+    if (engine().trace.enabled())  // contacts are many: build the event only for a reader
+      engine().trace.Emit("contact", {{"piece", gameObject().name}, {"material", EnumName(structureType)}, {"damage", damage}});
   }
   if (changeSpritebyHealth) DecideSprite();
   if (hp <= 0) DestroyObj();

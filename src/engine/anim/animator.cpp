@@ -119,6 +119,7 @@ bool Animator::TakeTransition(bool clipEnded) {
     if (t.onEnd) {
       if (!clipEnded) continue;
     } else {
+      if (triggers_.empty()) continue;
       auto it = triggers_.find(t.trigger);
       if (it == triggers_.end()) continue;
       triggers_.erase(it);

@@ -8,10 +8,12 @@
 namespace vornik {
 namespace {
 
+Vec2 Rotated(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+
 Vec2 Rotated(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
   float r = degrees * kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
+  return Rotated(v, std::cos(r), std::sin(r));
 }
 
 }  // namespace
@@ -23,6 +25,9 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalRotation(float degrees) {
   localRotation_ = degrees;
+  const float r = degrees * kDeg2Rad;
+  localCos_ = degrees == 0 ? 1.0f : std::cos(r);
+  localSin_ = degrees == 0 ? 0.0f : std::sin(r);
   ++changeCount_;
 }
 
@@ -33,14 +38,14 @@ void Transform::SetLocalScale(Vec3 s) {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
-  Vec2 p = Rotated(scaled, localRotation_) + localPosition_.xy();
+  Vec2 p = Rotated(scaled, localCos_, localSin_) + localPosition_.xy();
   Vec3 inParent{p, local.z * localScale_.z + localPosition_.z};
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vec2 d = Rotated(inParent.xy() - localPosition_.xy(), -localRotation_);
+  Vec2 d = Rotated(inParent.xy() - localPosition_.xy(), localCos_, -localSin_);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safeDiv(d.x, localScale_.x), safeDiv(d.y, localScale_.y),
           safeDiv(inParent.z - localPosition_.z, localScale_.z)};

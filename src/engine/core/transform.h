@@ -74,6 +74,7 @@ class Transform : public Object {
   GameObject& owner_;
   Vec3 localPosition_{};
   float localRotation_ = 0;
+  float localCos_ = 1, localSin_ = 0;  // of localRotation_, kept with it
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
