@@ -24,7 +24,9 @@ Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 }  // namespace
 
 FramePresenter::FramePresenter(SDL_Renderer* renderer, Engine& engine)
-    : renderer_(renderer), engine_(engine), sprites_(renderer), text_(renderer) {}
+    : renderer_(renderer), engine_(engine), sprites_(renderer), text_(renderer) {
+  text_.SetOnDestroy([this](SDL_Texture* t) { Forget(t); });
+}
 
 std::string FramePresenter::Prepare() {
   std::string problems;
@@ -44,7 +46,17 @@ constexpr long long kScaledKeepFrames = 120;
 }  // namespace
 
 FramePresenter::~FramePresenter() {
+  text_.SetOnDestroy({});
   for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+}
+
+void FramePresenter::Forget(SDL_Texture* tex) {
+  asked_.erase(tex);
+  for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
+    scaledPixels_ -= static_cast<size_t>(std::get<1>(it->first)) * static_cast<size_t>(std::get<2>(it->first));
+    SDL_DestroyTexture(it->second.texture);
+    it = scaled_.erase(it);
+  }
 }
 
 SDL_Texture* FramePresenter::Scaled(SDL_Texture* tex, int w, int h) {
@@ -158,14 +170,10 @@ void FramePresenter::Draw(const SDL_Rect& view) {
   SDL_RenderClear(renderer_);
   SDL_RenderSetClipRect(renderer_, &view);
   RenderRegistry& reg = RenderRegistry::Of(engine_);
-  for (Camera* cam : reg.Cameras()) {
-    if (getenv("VSKIP") && cam->layers.size() && std::string(getenv("VSKIP")).find(cam->layers[0]) != std::string::npos) continue;
-    DrawCamera(*cam, view);
-  }
+  for (Camera* cam : reg.Cameras()) DrawCamera(*cam, view);
   for (Canvas* canvas : reg.Canvases()) DrawCanvas(*canvas, view);
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
-  if (getenv("VDEBUG")) fprintf(stderr, "frame %lld scaled %zu drawn %d px %zu\n", frame_, scaled_.size(), drawn_, scaledPixels_);
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (frame_ - it->second.lastUsed > kScaledKeepFrames) {
       int w = std::get<1>(it->first), h = std::get<2>(it->first);
@@ -341,9 +349,10 @@ void FramePresenter::DrawImage(const WidgetBox& box, const SDL_Rect& view, float
     float dl = bl * ds, db = bb * ds, dr = br * ds, dt = bt * ds;
     float shrink = std::min({1.0f, w / std::max(dl + dr, 1e-3f), h / std::max(db + dt, 1e-3f)});
     dl *= shrink; dr *= shrink; db *= shrink; dt *= shrink;
+    // On whole pixels, so that neighbouring pieces share their edges with no seam.
     float x0 = cx - w / 2, y0 = cy - h / 2;
-    const float xs[4] = {x0, x0 + dl, x0 + w - dr, x0 + w};
-    const float ys[4] = {y0, y0 + dt, y0 + h - db, y0 + h};
+    const float xs[4] = {std::round(x0), std::round(x0 + dl), std::round(x0 + w - dr), std::round(x0 + w)};
+    const float ys[4] = {std::round(y0), std::round(y0 + dt), std::round(y0 + h - db), std::round(y0 + h)};
     const int sxs[4] = {0, static_cast<int>(bl), tw - static_cast<int>(br), tw};
     const int sys[4] = {0, static_cast<int>(bt), th - static_cast<int>(bb), th};
     for (int j = 0; j < 3; ++j)

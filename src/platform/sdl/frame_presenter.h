@@ -54,6 +54,8 @@ class FramePresenter {
   /// A copy of `tex` scaled to w×h, made once the same size is asked for in two frames
   /// running (a zoom in progress keeps drawing scaled on the fly); null until then.
   SDL_Texture* Scaled(SDL_Texture* tex, int w, int h);
+  /// Drops the scaled copies of a texture about to be destroyed.
+  void Forget(SDL_Texture* tex);
   void Geometry(SDL_Texture* tex, float u0, float v0, float u1, float v1, SDL_FRect dst, float angle, SDL_FPoint centre,
                 SDL_Color col);
 

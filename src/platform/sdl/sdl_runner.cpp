@@ -211,10 +211,8 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
       o.script.Feed(engine.time.realtimeSinceStartup() + kFrameSeconds, engine.input);
       auto t0 = Clock::now();
       engine.RunFrame(kFrameSeconds);
-      auto t1 = Clock::now();
       presenter.Draw(view);
       stats.Add(Ms(t0, Clock::now()));
-      if (getenv("VDEBUG")) fprintf(stderr, "  update %.2f draw %.2f\n", Ms(t0, t1), Ms(t1, Clock::now()));
     }
     SDL_RenderPresent(renderer);
     if (!engine.fatalError().empty()) {

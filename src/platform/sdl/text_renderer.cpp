@@ -45,10 +45,7 @@ SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
 }  // namespace
 
 TextRenderer::~TextRenderer() {
-  for (auto& [k, e] : cache_) {
-    if (e.tex.fill) SDL_DestroyTexture(e.tex.fill);
-    if (e.tex.outline) SDL_DestroyTexture(e.tex.outline);
-  }
+  for (auto& [k, e] : cache_) Free(e.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
@@ -132,11 +129,19 @@ const TextTexture* TextRenderer::Render(const std::string& font, const std::stri
   return &cache_.emplace(std::move(key), e).first->second.tex;
 }
 
+void TextRenderer::Free(TextTexture& tex) {
+  for (SDL_Texture* t : {tex.fill, tex.outline}) {
+    if (!t) continue;
+    if (onDestroy_) onDestroy_(t);
+    SDL_DestroyTexture(t);
+  }
+  tex.fill = tex.outline = nullptr;
+}
+
 void TextRenderer::EndFrame() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (!it->second.used) {
-      if (it->second.tex.fill) SDL_DestroyTexture(it->second.tex.fill);
-      if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);
+      Free(it->second.tex);
       it = cache_.erase(it);
     } else {
       it->second.used = false;

@@ -5,7 +5,7 @@
 // and found through fontconfig (or read from the content folder). Rendered strings are
 // kept as textures while they are in use, so a label that does not change costs one
 // copy per frame.
-#include <list>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -40,9 +40,14 @@ class TextRenderer {
                             int outlinePx, int alignment);
   /// Frees the strings not used since the previous call (once per frame).
   void EndFrame();
+  /// Called with every texture just before it is destroyed, so that whoever keeps
+  /// something made from it (a scaled copy) drops it: the renderer may hand the same
+  /// address to the next texture it makes.
+  void SetOnDestroy(std::function<void(SDL_Texture*)> onDestroy) { onDestroy_ = std::move(onDestroy); }
 
  private:
   TTF_Font* Font(const std::string& name, int pixelSize);
+  void Free(TextTexture& tex);
   SDL_Renderer* renderer_;
   std::map<std::string, std::string> files_;  // font name → file
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
@@ -51,6 +56,7 @@ class TextRenderer {
     bool used = true;
   };
   std::unordered_map<std::string, Entry> cache_;
+  std::function<void(SDL_Texture*)> onDestroy_;
 };
 
 }  // namespace vornik
