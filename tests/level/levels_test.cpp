@@ -83,7 +83,7 @@ std::string Name(const ::testing::TestParamInfo<LevelId>& info) {
 }
 
 /// Every level of the catalogue; the test below fails if one is added without a play.
-const LevelId kLevels[] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
+const LevelId kLevels[] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}};
 
 TEST(ShippedLevels, EveryLevelOfTheCatalogueHasAPlay) {
   GameData data = AuthoredCatalogue();
@@ -100,6 +100,18 @@ TEST(ShippedLevels, EveryLevelOfTheCatalogueHasAPlay) {
     for (const auto& season : data.seasons) n += season.levels.size();
     return n;
   }());
+}
+
+/// Plays the level's committed play from scene 0 until the game is idle.
+int PlayScripted(Game& game, LevelId id) {
+  LaunchPoint start;
+  start.level = std::make_pair(id.season, id.level);
+  LaunchGame(*game.engine, kContent.string(), start);
+  HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(id.season, id.level)));
+  HeadlessLimits limits;
+  limits.untilIdle = true;
+  limits.seconds = kPlayLimitSeconds;
+  return runner.Run(limits);
 }
 
 class ShippedLevel : public ::testing::TestWithParam<LevelId> {};
@@ -186,15 +198,8 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
   fs::path saveFile;
   {
     Game game(data);
-    LaunchPoint start;
-    start.level = std::make_pair(id.season, id.level);
-    LaunchGame(*game.engine, kContent.string(), start);
+    ASSERT_EQ(PlayScripted(game, id), 0) << game.engine->fatalError();
     saveFile = GameManager::Instance()->GameDataManager->SaveFilePath();
-    HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(id.season, id.level)));
-    HeadlessLimits limits;
-    limits.untilIdle = true;
-    limits.seconds = kPlayLimitSeconds;
-    ASSERT_EQ(runner.Run(limits), 0) << game.engine->fatalError();
 
     auto results = game.Named("result");
     ASSERT_EQ(results.size(), 1u) << "the play ended without a result";
@@ -234,6 +239,60 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(kLevels), Name);
+
+// The levels built around a mechanism are won through it: in the committed play the
+// mechanism acts before any enemy breaks, so the win is not a lucky direct hit. An
+// explosive box is armed first and goes off once, as its own kind, and is destroyed
+// after that; a hinge or a bridge is released exactly once.
+TEST(ShippedLevels, MechanismLevelsAreWonThroughTheirMechanism) {
+  struct Case {
+    LevelId id;
+    const char* event;  // what the mechanism traces when it acts
+    const char* key;    // and the field naming the piece
+    const char* piece;
+    const char* kind;   // of an explosive box as its "destroyed" event names it, or null
+  } cases[] = {{{1, 4}, "explode", "box", "Keg", "TNT"},
+               {{1, 5}, "fireworks", "box", "Lantern", "Fireworks"},
+               {{1, 6}, "joint", "joint", "Boom", nullptr},
+               {{1, 7}, "joint", "joint", "Deck L", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.id.season) + ":" + std::to_string(c.id.level));
+    testing::TempDir data;
+    Game game(data);
+    ASSERT_EQ(PlayScripted(game, c.id), 0) << game.engine->fatalError();
+    auto position = [&](const char* event, const char* key, const std::string& value) {
+      std::vector<size_t> at;
+      for (size_t i = 0; i < game.events.size(); ++i) {
+        const Json& e = game.events[i];
+        if (e["event"] == event && e.contains(key) && e[key] == value) at.push_back(i);
+      }
+      return at;
+    };
+    const std::vector<size_t> acts = position(c.event, c.key, c.piece);
+    ASSERT_EQ(acts.size(), 1u) << c.event << " " << c.piece;
+    size_t firstEnemy = game.events.size();
+    for (size_t i = 0; i < game.events.size(); ++i) {
+      const Json& e = game.events[i];
+      if (e["event"] == "destroyed" && e.contains("material") && e["material"] == "Enemies") {
+        firstEnemy = i;
+        break;
+      }
+    }
+    ASSERT_LT(firstEnemy, game.events.size()) << "no enemy broke";
+    EXPECT_LT(acts[0], firstEnemy) << "an enemy broke before the mechanism acted";
+    if (!c.kind) continue;
+
+    const std::vector<size_t> armed = position("armed", "box", c.piece);
+    ASSERT_EQ(armed.size(), 1u);
+    EXPECT_LT(armed[0], acts[0]) << "went off before it was armed";
+    const char* other = std::string(c.event) == "explode" ? "fireworks" : "explode";
+    EXPECT_TRUE(position(other, "box", c.piece).empty()) << "went off as the other kind";
+    const std::vector<size_t> destroyed = position("destroyed", "piece", c.piece);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_GT(destroyed[0], acts[0]);
+    EXPECT_EQ(game.events[destroyed[0]]["kind"], c.kind);
+  }
+}
 
 // A fresh player finds the practice level and the first level of season 1 open and
 // the rest of the season locked; every level has its own scene and a reference score.
