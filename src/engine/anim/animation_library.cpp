@@ -201,15 +201,9 @@ int AnimController::FindState(const std::string& name) const {
 
 std::unique_ptr<AnimationLibrary> AnimationLibrary::Load(const std::string& contentRoot) {
   auto lib = std::make_unique<AnimationLibrary>();
-  fs::path folder = fs::path(contentRoot.empty() ? "." : contentRoot) / "animations";
   TemplateLibrary noTemplates;
   LoadContext c(noTemplates, "content/animations", contentRoot);
-  std::vector<fs::path> files;
-  if (fs::is_directory(folder))
-    for (auto& e : fs::recursive_directory_iterator(folder))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) {
+  for (const fs::path& f : ContentJsonFiles(contentRoot, "animations")) {
     std::string display = ContentDisplayName(contentRoot, f);
     std::string name = f.stem().string();
     LoadContext::Scope scope(c, display, nullptr);
@@ -230,11 +224,7 @@ std::unique_ptr<AnimationLibrary> AnimationLibrary::Load(const std::string& cont
     ReadController(j, a, c);
     lib->controllers_[name] = std::move(a);
   }
-  if (!c.errors().empty()) {
-    std::string all;
-    for (auto& e : c.errors()) all += (all.empty() ? "" : "\n") + e;
-    throw ContentError(all);
-  }
+  c.ThrowIfErrors();
   return lib;
 }
 

@@ -49,52 +49,21 @@ void CheckMusic(AudioClipDef& clip, LoadContext& c, const std::string& p) {
 
 std::unique_ptr<AudioLibrary> AudioLibrary::Load(const std::string& contentRoot) {
   auto lib = std::make_unique<AudioLibrary>();
-  fs::path folder = fs::path(contentRoot.empty() ? "." : contentRoot) / "audio";
   TemplateLibrary noTemplates;
   LoadContext c(noTemplates, "content/audio", contentRoot);
-  std::vector<fs::path> files;
-  if (fs::is_directory(folder))
-    for (auto& e : fs::recursive_directory_iterator(folder))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) {
-    std::string display = ContentDisplayName(contentRoot, f);
-    Json j;
-    try {
-      j = ReadJsonFile(f.string(), display);
-    } catch (const ContentError& e) {
-      c.AddError(e.what());
-      continue;
-    }
-    LoadContext::Scope scope(c, display, nullptr);
-    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object()) {
-      c.Error("", "expected {\"clips\": {\"name\": {…}, …}}");
-      continue;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "clips" && it.key().rfind("//", 0) != 0) c.Error("/" + it.key(), "unknown key");
-    for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
-      std::string p = "/clips/" + it.key();
-      if (lib->clips_.count(it.key())) {
-        c.Error(p, "clip \"" + it.key() + "\" is also defined in " + lib->clips_[it.key()].definedIn);
-        continue;
-      }
-      AudioClipDef clip;
-      clip.name = it.key();
-      clip.definedIn = display;
-      FieldCodec<AudioClipDef>::Read(it.value(), clip, c, p);
-      if (!clip.file.empty() && !fs::is_regular_file(fs::path(contentRoot) / clip.file))
-        c.Error(p + "/file", "no sound file \"" + clip.file + "\" in the content folder");
-      if (clip.file.empty() && clip.synth == SynthKind::Music) CheckMusic(clip, c, p);
-      if (clip.length <= 0) c.Error(p + "/length", "a clip needs a positive length in seconds");
-      lib->clips_[clip.name] = std::move(clip);
-    }
-  }
-  if (!c.errors().empty()) {
-    std::string all;
-    for (auto& e : c.errors()) all += (all.empty() ? "" : "\n") + e;
-    throw ContentError(all);
-  }
+  ReadNamedSections(c, contentRoot, "audio", "clips",
+                    [&](const std::string& name, const Json& value, const std::string& file, const std::string& p) {
+                      AudioClipDef clip;
+                      clip.name = name;
+                      clip.definedIn = file;
+                      FieldCodec<AudioClipDef>::Read(value, clip, c, p);
+                      if (!clip.file.empty() && !fs::is_regular_file(fs::path(contentRoot) / clip.file))
+                        c.Error(p + "/file", "no sound file \"" + clip.file + "\" in the content folder");
+                      if (clip.file.empty() && clip.synth == SynthKind::Music) CheckMusic(clip, c, p);
+                      if (clip.length <= 0) c.Error(p + "/length", "a clip needs a positive length in seconds");
+                      lib->clips_[clip.name] = std::move(clip);
+                    });
+  c.ThrowIfErrors();
   return lib;
 }
 

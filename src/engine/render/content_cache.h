@@ -6,8 +6,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace vornik {
+
+class LoadContext;
 
 /// The library of type L for `contentRoot`, built by `load` on first use. A load that
 /// throws is not kept, so a fixed file is read again on the next use.
@@ -28,5 +33,17 @@ const L& CachedLibrary(const std::string& contentRoot, const std::function<std::
 
 /// "content/sprites/ui.json" style names for messages about files below `contentRoot`.
 std::string ContentDisplayName(const std::string& contentRoot, const std::filesystem::path& file);
+
+/// The .json files below `contentRoot`/`folder`, in a stable (sorted) order.
+std::vector<std::filesystem::path> ContentJsonFiles(const std::string& contentRoot, const std::string& folder);
+
+/// Reads every file of ContentJsonFiles(contentRoot, folder) as
+/// {"<section>": {"name": {…}, …}} ("//" keys are comments) and hands each entry to
+/// `entry` with its file's display name and JSON path, inside that file's error scope.
+/// A name defined twice is an error naming the file that defined it first.
+void ReadNamedSections(
+    LoadContext& c, const std::string& contentRoot, const std::string& folder, const std::string& section,
+    const std::function<void(const std::string& name, const nlohmann::json& value, const std::string& file,
+                             const std::string& jsonPath)>& entry);
 
 }  // namespace vornik

@@ -81,51 +81,20 @@ int SpriteDef::PixelHeight() const { return std::clamp(static_cast<int>(size.y *
 
 std::unique_ptr<SpriteLibrary> SpriteLibrary::Load(const std::string& contentRoot) {
   auto lib = std::make_unique<SpriteLibrary>();
-  fs::path folder = fs::path(contentRoot.empty() ? "." : contentRoot) / "sprites";
   TemplateLibrary noTemplates;
   LoadContext c(noTemplates, "content/sprites", contentRoot);
   std::map<std::string, RawSprite> raw;
-  std::vector<fs::path> files;
-  if (fs::is_directory(folder))
-    for (auto& e : fs::recursive_directory_iterator(folder))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) {
-    std::string display = ContentDisplayName(contentRoot, f);
-    Json j;
-    try {
-      j = ReadJsonFile(f.string(), display);
-    } catch (const ContentError& e) {
-      c.AddError(e.what());
-      continue;
-    }
-    LoadContext::Scope scope(c, display, nullptr);
-    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
-      c.Error("", "expected {\"sprites\": {\"name\": {…}, …}}");
-      continue;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "sprites" && it.key().rfind("//", 0) != 0) c.Error("/" + it.key(), "unknown key");
-    for (auto it = j["sprites"].begin(); it != j["sprites"].end(); ++it) {
-      std::string jp = "/sprites/" + it.key();
-      if (raw.count(it.key())) {
-        c.Error(jp, "sprite \"" + it.key() + "\" is also defined in " + raw[it.key()].file);
-        continue;
-      }
-      if (!it.value().is_object()) {
-        c.Error(jp, "expected a sprite description, found " + JsonKindName(it.value()));
-        continue;
-      }
-      raw[it.key()] = {display, jp, it.value()};
-    }
-  }
+  ReadNamedSections(c, contentRoot, "sprites", "sprites",
+                    [&](const std::string& name, const Json& value, const std::string& file, const std::string& jp) {
+                      if (!value.is_object()) {
+                        c.Error(jp, "expected a sprite description, found " + JsonKindName(value));
+                        return;
+                      }
+                      raw[name] = {file, jp, value};
+                    });
   std::vector<std::string> stack;
   for (auto& [name, r] : raw) Resolve(name, raw, lib->sprites_, stack, c, contentRoot);
-  if (!c.errors().empty()) {
-    std::string all;
-    for (auto& e : c.errors()) all += (all.empty() ? "" : "\n") + e;
-    throw ContentError(all);
-  }
+  c.ThrowIfErrors();
   return lib;
 }
 

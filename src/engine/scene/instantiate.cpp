@@ -14,11 +14,8 @@ GameObject* Build(const std::string& templateName, Vec3 position, const float* r
   ObjectBuilder builder(c);
   GameObject* root = builder.BuildTemplate(templateName, "", nullptr);
   if (root) builder.ResolveReferences({root});
-  if (!c.errors().empty() || !root) {
-    std::string all;
-    for (auto& e : c.errors()) all += (all.empty() ? "" : "\n") + e;
-    throw ContentError(all);
-  }
+  c.ThrowIfErrors();
+  if (!root) throw ContentError("Instantiate(" + templateName + "): no object was built");
   if (parent) root->transform().SetParent(parent, false);
   root->transform().SetPosition(position);
   if (rotation) root->transform().SetRotation(*rotation);

@@ -55,6 +55,13 @@ class LoadContext {
   }
 
   const std::vector<std::string>& errors() const { return errors_; }
+  /// Throws one ContentError listing every error collected so far, if there is any.
+  void ThrowIfErrors() const {
+    if (errors_.empty()) return;
+    std::string all;
+    for (auto& e : errors_) all += (all.empty() ? "" : "\n") + e;
+    throw ContentError(all);
+  }
   std::vector<PendingReference>& references() { return references_; }
 
   /// Switches the file and relative base while the content of a template is read.

@@ -70,6 +70,23 @@ TEST(SpriteLibraryTest, BadDefinitionsNameFileAndPlace) {
   }
 }
 
+TEST(SpriteLibraryTest, ANameDefinedInTwoFilesNamesBothAndEveryFileIsChecked) {
+  TempDir dir;
+  dir.Write("sprites/a.json", R"({"sprites": {"ball": {"layers": [{}]}}})");
+  dir.Write("sprites/b.json", R"({"sprites": {"ball": {"layers": [{}]}}, "extra": 1})");
+  dir.Write("sprites/c.json", R"({"sprites": {"odd": 3}})");
+  std::string err;
+  try {
+    SpriteLibrary::Load(dir.str());
+  } catch (const ContentError& e) {
+    err = e.what();
+  }
+  EXPECT_NE(err.find("content/sprites/b.json: /sprites/ball: sprite \"ball\" is also defined in content/sprites/a.json"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("content/sprites/b.json: /extra: unknown key"), std::string::npos) << err;
+  EXPECT_NE(err.find("content/sprites/c.json: /sprites/odd: expected a sprite description"), std::string::npos) << err;
+}
+
 TEST(SpriteRasterTest, ShapesCoverWhatTheyDescribeAndPaintTheSameEveryTime) {
   TempDir dir;
   dir.Write("sprites/pieces.json", kSprites);
