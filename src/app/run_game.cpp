@@ -8,6 +8,7 @@
 #include "engine/scene/load_context.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_runner.h"
+#include "services/ads/ad_service.h"
 
 namespace vornik {
 
@@ -44,6 +45,18 @@ int RunGame(const Options& o) {
     run.seconds = o.seconds;
     run.stats = o.stats;
     run.script = std::move(script);
+    // The offline advertising SDK's house cards are shown full-screen by the front-end.
+    run.connectCards = [&engine](CardOverlay::ShowCard show) {
+      OfflineAdSdk* sdk = engine.GetSubsystem<AdService>()->offline();
+      if (!sdk) return;
+      if (!show) {
+        sdk->presenter = nullptr;
+        return;
+      }
+      sdk->presenter = [show](const HouseCard& card, std::function<void()> closed) {
+        show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
+      };
+    };
     if (!o.size.empty()) std::sscanf(o.size.c_str(), "%d%*c%d", &run.width, &run.height);
     int status = o.screenshot.empty() ? RunWindow(engine, run) : RunScreenshot(engine, run);
     if (status != 0 && !engine.fatalError().empty()) std::cerr << "vornik: " << engine.fatalError() << '\n';

@@ -8,12 +8,15 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/sdl/card_overlay.h"
+#include "platform/sdl/view_fit.h"
 
 namespace vornik {
 
@@ -98,6 +101,8 @@ void FramePresenter::Geometry(SDL_Texture* tex, float u0, float v0, float u1, fl
                               SDL_FPoint centre, SDL_Color col) {
   // Two textured triangles: scaling, turning, mirroring and tinting in one pass, with
   // no temporary surfaces in the software renderer.
+  // SDL refuses a whole draw whose coordinates stray outside [0, 1] by a rounding error.
+  u0 = Clamp01(u0), v0 = Clamp01(v0), u1 = Clamp01(u1), v1 = Clamp01(v1);
   const float r = angle * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
   const float ox = dst.x + centre.x, oy = dst.y + centre.y;
   auto corner = [&](float x, float y) {  // relative to the rectangle's top left
@@ -411,6 +416,101 @@ void FramePresenter::DrawText(const WidgetBox& box, const SDL_Rect& view, float 
     Blit(tt->outline, nullptr, {x - o, y - o, w + 2 * o, h + 2 * o}, 0, {}, SDL_FLIP_NONE, oc);
   }
   Blit(tt->fill, nullptr, {x, y, w, h}, 0, {}, SDL_FLIP_NONE, tint);
+}
+
+}  // namespace vornik
+
+namespace vornik {
+
+void FramePresenter::DrawLabel(const std::string& font, const std::string& text, float px, float wrapWidth,
+                               SDL_FPoint centre, Color colour, Color outline) {
+  if (px < 2 || text.empty()) return;
+  int size = std::clamp(static_cast<int>(std::lround(px / 2)) * 2, 4, 240);
+  float s = px / static_cast<float>(size);
+  int outlinePx = outline.a > 0 ? std::max(1, size / 14) : 0;
+  int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(wrapWidth / s)) : 0;
+  const TextTexture* tt = text_.Render(font, text, size, wrap, outlinePx, 1);
+  if (!tt) return;
+  float w = static_cast<float>(tt->width) * s, h = static_cast<float>(tt->height) * s;
+  float x = centre.x - w / 2, y = centre.y - h / 2;
+  if (tt->outline) {
+    float o = static_cast<float>(tt->outlinePx) * s;
+    Blit(tt->outline, nullptr, {x - o, y - o, w + 2 * o, h + 2 * o}, 0, {}, SDL_FLIP_NONE, outline);
+  }
+  Blit(tt->fill, nullptr, {x, y, w, h}, 0, {}, SDL_FLIP_NONE, colour);
+}
+
+void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) {
+  if (!overlay.showing()) return;
+  const CardContent& card = overlay.card();
+  clip_ = view_ = view;
+  SDL_RenderSetClipRect(renderer_, &view);
+  ViewMap map;
+  map.view = view;
+  const float k = static_cast<float>(view.h) / map.screen.y;  // view pixels per game pixel
+
+  // The page: the card's colour, lighter at the top and deeper at the bottom.
+  auto shade = [&](float f) {
+    Color c = card.colour;
+    auto ch = [f](float v) { return static_cast<Uint8>(Clamp01(f > 1 ? v + (1 - v) * (f - 1) : v * f) * 255); };
+    return SDL_Color{ch(c.r), ch(c.g), ch(c.b), 255};
+  };
+  const float x0 = static_cast<float>(view.x), y0 = static_cast<float>(view.y);
+  const float x1 = x0 + static_cast<float>(view.w), y1 = y0 + static_cast<float>(view.h);
+  const SDL_Vertex page[4] = {{{x0, y0}, shade(1.25f), {0, 0}},
+                              {{x1, y0}, shade(1.25f), {0, 0}},
+                              {{x1, y1}, shade(0.6f), {0, 0}},
+                              {{x0, y1}, shade(0.6f), {0, 0}}};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, page, 4, kQuad, 6);
+
+  // Big soft stars in the background, then the words.
+  const SpriteLibrary& sprites = SpriteLibrary::For(engine_.content.root());
+  if (SDL_Texture* star = sprites_.Of(sprites.Find("ui_star"))) {
+    const struct { float x, y, size, angle; } stars[] = {{260, 820, 300, -14}, {1660, 250, 380, 12}, {1500, 880, 150, 24}};
+    for (const auto& st : stars) {
+      SDL_FPoint c = map.GameToView({st.x, st.y});
+      float w = st.size * k;
+      Blit(star, nullptr, {c.x - w / 2, c.y - w / 2, w, w}, st.angle, {w / 2, w / 2}, SDL_FLIP_NONE, {1, 1, 1, 0.13f});
+    }
+  }
+  const Color ink{1, 1, 1, 1}, deep{0.05f, 0.05f, 0.1f, 0.55f};
+  const Color none{0, 0, 0, 0};
+  DrawLabel("body", "Advertisement", 30 * k, 0, map.GameToView({150, 1080 - 60}), {1, 1, 1, 0.6f}, none);
+  DrawLabel("title", card.title, 120 * k, 1500 * k, map.GameToView({960, 640}), ink, deep);
+  DrawLabel("body", card.text, 54 * k, 1300 * k, map.GameToView({960, 440}), {1, 1, 1, 0.92f}, none);
+
+  // The close button: a light disc with a dark cross, drawn as shapes so that it is
+  // there whatever the content holds.
+  SDL_FPoint c = map.GameToView(CardOverlay::kCloseCentre);
+  float r = CardOverlay::kCloseRadius * k * (overlay.closePressed() ? 0.92f : 1.0f);
+  auto disc = [&](float radius, SDL_Color col, float dy) {
+    constexpr int kSides = 40;
+    SDL_Vertex v[kSides + 1];
+    int idx[kSides * 3];
+    v[0] = {{c.x, c.y + dy}, col, {0, 0}};
+    for (int i = 0; i < kSides; ++i) {
+      float a = static_cast<float>(i) * 2 * kPi / kSides;
+      v[i + 1] = {{c.x + radius * std::cos(a), c.y + dy + radius * std::sin(a)}, col, {0, 0}};
+      idx[i * 3] = 0, idx[i * 3 + 1] = i + 1, idx[i * 3 + 2] = (i + 1) % kSides + 1;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v, kSides + 1, idx, kSides * 3);
+  };
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  disc(r, {0, 0, 0, 70}, r * 0.08f);
+  disc(r, overlay.closePressed() ? SDL_Color{205, 205, 215, 255} : SDL_Color{245, 245, 250, 255}, 0);
+  const SDL_Color crossColour{40, 40, 55, 255};
+  for (float turn : {45.0f, -45.0f}) {
+    float a = turn * kDeg2Rad, len = r * 0.48f, half = r * 0.09f;
+    Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+    auto at = [&](float u, float w) {
+      return SDL_FPoint{c.x + along.x * u + across.x * w, c.y + along.y * u + across.y * w};
+    };
+    const SDL_Vertex bar[4] = {{at(-len, -half), crossColour, {0, 0}}, {at(len, -half), crossColour, {0, 0}},
+                               {at(len, half), crossColour, {0, 0}}, {at(-len, half), crossColour, {0, 0}}};
+    SDL_RenderGeometry(renderer_, nullptr, bar, 4, kQuad, 6);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace vornik

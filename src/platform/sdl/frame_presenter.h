@@ -15,6 +15,7 @@
 
 namespace vornik {
 
+class CardOverlay;
 class Engine;
 class Camera;
 class Canvas;
@@ -33,6 +34,8 @@ class FramePresenter {
   std::string Prepare();
   /// Draws the frame into `view` (the letterboxed game area, in renderer pixels).
   void Draw(const SDL_Rect& view);
+  /// Draws a card over the whole view (after Draw, before presenting).
+  void DrawCard(const CardOverlay& card, const SDL_Rect& view);
 
   /// Sprites and particles drawn in the last frame (benchmarks).
   int drawnLastFrame() const { return drawn_; }
@@ -49,6 +52,9 @@ class FramePresenter {
   void DrawCanvas(const Canvas& canvas, const SDL_Rect& view);
   void DrawImage(const WidgetBox& box, const SDL_Rect& view, float scale);
   void DrawText(const WidgetBox& box, const SDL_Rect& view, float scale);
+  /// A line of text (or a wrapped block) centred on `centre`, at `px` view pixels.
+  void DrawLabel(const std::string& font, const std::string& text, float px, float wrapWidth, SDL_FPoint centre,
+                 Color colour, Color outline);
   void Blit(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect dst, float angle, SDL_FPoint centre, SDL_RendererFlip flip,
             Color tint);
   /// A copy of `tex` scaled to w×h, made once the same size is asked for in two frames

@@ -2,15 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/audio/synth.h"
 #include "engine/core/vector.h"
 
 namespace vornik {
 
+namespace {
+
+/// Standard error sent to nowhere for the life of the object. The sound libraries
+/// under SDL write pages of their own complaints while they look for a device that is
+/// not there; the one line that matters is ours.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 MixerDevice::MixerDevice() {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  subsystem_ = true;
   if (Mix_OpenAudio(kSynthSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
     error_ = Mix_GetError();
     return;
@@ -20,11 +61,16 @@ MixerDevice::MixerDevice() {
 }
 
 MixerDevice::~MixerDevice() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+  }
+  if (subsystem_) {
+    QuietStderr quiet;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 std::string MixerDevice::Prepare(const AudioLibrary& library, const std::string& contentRoot) {

@@ -15,7 +15,9 @@ class AudioLibrary;
 
 class MixerDevice : public AudioDevice {
  public:
-  /// Opens the audio device; check ok() (a machine without sound plays silently).
+  /// Opens the audio device (starting SDL's audio for the device's life, with the
+  /// sound libraries' own messages held back); check ok(): a machine without sound
+  /// plays silently, and error() says why in one line.
   MixerDevice();
   ~MixerDevice() override;
   bool ok() const { return open_; }
@@ -34,6 +36,7 @@ class MixerDevice : public AudioDevice {
   static constexpr int kChannels = 48;
   int ChannelOf(int handle) const;
   bool open_ = false;
+  bool subsystem_ = false;
   std::string error_;
   std::map<const AudioClipDef*, Mix_Chunk*> chunks_;
   std::vector<std::vector<Uint8>> buffers_;  // samples of synthesised chunks

@@ -12,24 +12,15 @@ constexpr float kPinchPerNotch = 40;    // pixels per wheel notch
 constexpr double kPinchIdleSeconds = 0.3;
 }  // namespace
 
-Vec2 SdlInput::ToGame(float wx, float wy) const {
-  float px = wx * pixelsPerPoint_ - static_cast<float>(view_.x);
-  float py = wy * pixelsPerPoint_ - static_cast<float>(view_.y);
-  const Screen& s = engine_.screen;
-  float kx = view_.w > 0 ? static_cast<float>(s.width) / static_cast<float>(view_.w) : 1;
-  float ky = view_.h > 0 ? static_cast<float>(s.height) / static_cast<float>(view_.h) : 1;
-  return {px * kx, static_cast<float>(s.height) - py * ky};
-}
+SdlInput::SdlInput(Engine& engine) : engine_(engine), sink_(&engine.input) {}
 
 Vec2 SdlInput::TouchToGame(float nx, float ny) const {
   // Touch positions are fractions of the window.
-  int w = 0, h = 0;
-  if (SDL_Window* win = SDL_GetMouseFocus()) SDL_GetWindowSize(win, &w, &h);
-  return ToGame(nx * static_cast<float>(w), ny * static_cast<float>(h));
+  return ToGame(nx * static_cast<float>(windowW_), ny * static_cast<float>(windowH_));
 }
 
-bool SdlInput::Handle(const SDL_Event& e) {
-  Input& in = engine_.input;
+KeyRequest SdlInput::Handle(const SDL_Event& e) {
+  Input& in = *sink_;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -79,9 +70,12 @@ bool SdlInput::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) UiSystem::Of(engine_).PressEscapeButton();
-      if (e.key.keysym.sym == SDLK_F11) return true;
-      if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) return true;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        if (sink_ == &engine_.input) UiSystem::Of(engine_).PressEscapeButton();
+        return KeyRequest::Escape;
+      }
+      if (e.key.keysym.sym == SDLK_F11) return KeyRequest::ToggleFullscreen;
+      if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) return KeyRequest::ToggleFullscreen;
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -93,13 +87,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
       break;
     default: break;
   }
-  return false;
+  return KeyRequest::None;
 }
 
 void SdlInput::BeginFrame(double realTime) {
   now_ = realTime;
   if (!pinching_) return;
-  Input& in = engine_.input;
+  Input& in = *sink_;
   auto place = [&] {
     Vec2 half{pinchDistance_ / 2, 0};
     return std::pair{pinchCentre_ - half, pinchCentre_ + half};

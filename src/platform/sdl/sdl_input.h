@@ -1,40 +1,49 @@
 #pragma once
 // Turns SDL's input events into the engine's pointer events, in the pixels of the game
-// view (origin bottom left): the mouse is finger 0 (down, moves while held, up), touch
+// screen (origin bottom left): the mouse is finger 0 (down, moves while held, up), touch
 // devices give fingers 1 and up, and the mouse wheel pinches two virtual fingers about
 // the cursor so that zooming works on a desktop. Keys: Escape clicks the visible pause
-// (or close) button, F11 toggles full screen.
+// (or close) button, F11 and Alt+Enter toggle full screen.
 #include <map>
 
 #include <SDL2/SDL.h>
 
 #include "engine/core/vector.h"
+#include "platform/sdl/view_fit.h"
 
 namespace vornik {
 
 class Engine;
+class Input;
+
+enum class KeyRequest { None, ToggleFullscreen, Escape };
 
 class SdlInput {
  public:
-  explicit SdlInput(Engine& engine) : engine_(engine) {}
+  explicit SdlInput(Engine& engine);
 
-  /// The game view inside the drawable area, and the ratio of drawable pixels to window
-  /// coordinates (high-DPI screens).
-  void SetView(const SDL_Rect& view, float pixelsPerPoint) {
-    view_ = view;
-    pixelsPerPoint_ = pixelsPerPoint;
+  /// Where the game is drawn in the window, and the window's size in points (touch
+  /// positions are fractions of it).
+  void SetView(const ViewMap& map, int windowWidth, int windowHeight) {
+    map_ = map;
+    windowW_ = windowWidth;
+    windowH_ = windowHeight;
   }
-  /// Handles one event; returns true when it asks for full screen to be toggled.
-  bool Handle(const SDL_Event& e);
+  /// Where pointer events go: the game's input, or a card shown over the game.
+  void SetSink(Input& sink) { sink_ = &sink; }
+  /// Handles one event; returns what a key asked of the window. Escape has already
+  /// clicked the game's escape button unless a card is shown (sink not the game's).
+  KeyRequest Handle(const SDL_Event& e);
   /// Once per frame before the engine's: moves the wheel's fingers, lifts them when idle.
   void BeginFrame(double realTime);
 
  private:
-  Vec2 ToGame(float windowX, float windowY) const;
+  Vec2 ToGame(float windowX, float windowY) const { return map_.WindowToGame(windowX, windowY); }
   Vec2 TouchToGame(float nx, float ny) const;
   Engine& engine_;
-  SDL_Rect view_{0, 0, 1280, 720};
-  float pixelsPerPoint_ = 1;
+  Input* sink_;
+  ViewMap map_;
+  int windowW_ = 1280, windowH_ = 720;
   bool mouseDown_ = false;
   std::map<SDL_FingerID, int> fingers_;
   int nextFinger_ = 1;

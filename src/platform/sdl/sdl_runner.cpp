@@ -11,10 +11,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/prefs/player_prefs.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/frame_stats.h"
 #include "platform/sdl/mixer_device.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/view_fit.h"
 
 namespace vornik {
 
@@ -25,17 +27,10 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-/// The largest 16:9 rectangle centred in w×h.
-SDL_Rect Letterbox(int w, int h) {
-  SDL_Rect r{0, 0, w, h};
-  if (w * 9 > h * 16) {
-    r.w = h * 16 / 9;
-    r.x = (w - r.w) / 2;
-  } else {
-    r.h = w * 9 / 16;
-    r.y = (h - r.h) / 2;
-  }
-  return r;
+/// The refresh rate of the window's display, 0 when unknown.
+int DisplayHz(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 /// SDL's libraries for the life of a run.
@@ -82,19 +77,24 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // we decide, from the game's setting
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SdlLibraries sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+  SdlLibraries sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!sdl.ok) {
     std::cerr << "vornik: cannot start the window system: " << sdl.error << " (use --headless or --screenshot)\n";
     return 2;
   }
-  SDL_Window* window = SDL_CreateWindow("Vornik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  PreferenceStore& prefs = engine.GetSubsystem<PlayerPrefs>()->store();
+  bool fullscreen = prefs.GetInt(kFullscreenPreference, 0) == 1;
+  SDL_Window* window =
+      SDL_CreateWindow("Vornik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
     std::cerr << "vornik: cannot open a window: " << SDL_GetError() << '\n';
     return 2;
   }
   SDL_SetWindowMinimumSize(window, 480, 270);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Measured frames are paced by the timer: a frame's time is then its own work.
+  const Uint32 sync = o.stats ? 0 : SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     std::cerr << "vornik: cannot draw into the window: " << SDL_GetError() << '\n';
@@ -117,18 +117,34 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       }
       AudioSystem::Of(engine).SetDevice(&mixer);
     } else {
-      std::cerr << "vornik: no sound: " << mixer.error() << '\n';
+      std::cerr << "vornik: no sound device (" << mixer.error() << "); playing without sound\n";
     }
     SdlInput input(engine);
+    CardOverlay cards;
+    if (o.connectCards)
+      o.connectCards([&](const CardContent& card, std::function<void()> closed) {
+        cards.Show(card, std::move(closed), engine.input);
+      });
     FrameStats stats;
     // The game plays on the reference screen whatever the window's size (as it does
     // headless): the same input scripts, pan speeds and layout everywhere; only the
     // drawing is at the window's own resolution.
     engine.screen = Screen{};
-    bool running = true, fullscreen = false, paused = false;
+    bool running = true, paused = false;
     int screenSaver = -1;
     auto start = Clock::now(), last = start;
+    auto due = start;  // when the next frame may start
     while (running && engine.fatalError().empty()) {
+      int ww = 0, wh = 0, dw = 0, dh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      SDL_GetRendererOutputSize(renderer, &dw, &dh);
+      ViewMap map;
+      map.view = Letterbox(dw, dh);
+      map.pixelsPerPoint = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+      map.screen = {static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)};
+      input.SetView(map, ww, wh);
+      input.SetSink(cards.showing() ? cards.input() : engine.input);
+
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) running = false;
@@ -140,16 +156,22 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
             if (mixer.ok()) mixer.PauseAll(p);
           }
         }
-        if (input.Handle(e)) {
-          fullscreen = !fullscreen;
-          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        switch (input.Handle(e)) {
+          case KeyRequest::ToggleFullscreen:
+            prefs.SetInt(kFullscreenPreference, fullscreen ? 0 : 1);
+            engine.GetSubsystem<PlayerPrefs>()->Flush();
+            break;
+          case KeyRequest::Escape:
+            if (cards.showing()) cards.Close();
+            break;
+          case KeyRequest::None: break;
         }
       }
-      int dw = 0, dh = 0, ww = 0, wh = 0;
-      SDL_GetRendererOutputSize(renderer, &dw, &dh);
-      SDL_GetWindowSize(window, &ww, &wh);
-      SDL_Rect view = Letterbox(dw, dh);
-      input.SetView(view, ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1);
+      // The preference decides, whoever changed it.
+      if (bool want = prefs.GetInt(kFullscreenPreference, 0) == 1; want != fullscreen) {
+        fullscreen = want;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      }
       int wantSaver = engine.application.sleepTimeout == kSleepTimeoutNeverSleep ? 0 : 1;
       if (wantSaver != screenSaver) {
         screenSaver = wantSaver;
@@ -162,21 +184,28 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       if (o.seconds && real >= *o.seconds) break;
       double delta = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
-      o.script.Feed(real, engine.input);
+      o.script.Feed(real, cards.showing() ? cards.input() : engine.input);
       input.BeginFrame(real);
-      auto t0 = Clock::now();
+      if (cards.showing()) cards.Update();
       engine.RunFrame(delta);
-      presenter.Draw(view);
-      auto t1 = Clock::now();
-      stats.Add(Ms(t0, t1));
+      presenter.Draw(map.view);
+      presenter.DrawCard(cards, map.view);
       SDL_RenderPresent(renderer);
-      if (!vsync) {
-        int fps = engine.application.targetFrameRate > 0 ? engine.application.targetFrameRate : 60;
-        double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        if (spent < 1.0 / fps) SDL_Delay(static_cast<Uint32>((1.0 / fps - spent) * 1000));
+      stats.Add(Ms(now, Clock::now()));
+
+      // Never faster than the game's target: vsync alone would run a 144 Hz display at
+      // 144 frames a second. A late frame starts the count afresh instead of hurrying.
+      const int fps = engine.application.targetFrameRate > 0 ? engine.application.targetFrameRate : 60;
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      due = std::max(due + period, now + period / 2);
+      if (Clock::now() > due) due = Clock::now();
+      if (!vsync || DisplayHz(window) > fps + 1) {
+        auto wait = due - Clock::now();
+        if (wait > std::chrono::milliseconds(1)) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
       }
     }
     AudioSystem::Of(engine).SetDevice(nullptr);
+    if (o.connectCards) o.connectCards({});
     if (o.stats) std::cout << stats.Line() << '\n';
     if (!engine.fatalError().empty()) status = 2;
   }
@@ -202,19 +231,27 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
   {
     FramePresenter presenter(renderer, engine);
     Report(presenter.Prepare());
+    CardOverlay cards;
+    if (o.connectCards)
+      o.connectCards([&](const CardContent& card, std::function<void()> closed) {
+        cards.Show(card, std::move(closed), engine.input);
+      });
     FrameStats stats;
     const SDL_Rect view = Letterbox(o.width, o.height);
     // The same frames and input as a headless run: the reference screen, 1/60 s each.
     engine.screen = Screen{};
     long long frames = std::max(1LL, std::llround((o.seconds ? *o.seconds : 1.0) / kFrameSeconds));
     for (long long i = 0; i < frames && engine.fatalError().empty(); ++i) {
-      o.script.Feed(engine.time.realtimeSinceStartup() + kFrameSeconds, engine.input);
+      o.script.Feed(engine.time.realtimeSinceStartup() + kFrameSeconds, cards.showing() ? cards.input() : engine.input);
+      if (cards.showing()) cards.Update();
       auto t0 = Clock::now();
       engine.RunFrame(kFrameSeconds);
       presenter.Draw(view);
+      presenter.DrawCard(cards, view);
       stats.Add(Ms(t0, Clock::now()));
     }
     SDL_RenderPresent(renderer);
+    if (o.connectCards) o.connectCards({});
     if (!engine.fatalError().empty()) {
       status = 2;
     } else if (IMG_SavePNG(surface, o.screenshotFile.c_str()) != 0) {

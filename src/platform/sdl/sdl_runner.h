@@ -1,20 +1,29 @@
 #pragma once
 // The desktop front-end: the game in a window, or rendered offscreen into a PNG.
 //
-// Window: resizable, F11 (or Alt+Enter) toggles full screen, the 16:9 game view is
-// letterboxed into the window and drawn at the window's full pixel resolution
-// (high-DPI aware), while the game itself sees the 1920×1080 reference screen; frames
-// are paced by vsync (or by the game's frame-rate target without it), and the screen
-// saver is held off while the game asks for the screen to stay awake.
+// Window: resizable; full screen follows the preference "fullscreen" (1: on), which F11
+// and Alt+Enter flip and store, and which a settings control may set at any time. The
+// 16:9 game view is letterboxed into the window and drawn at the window's full pixel
+// resolution (high-DPI aware), while the game itself sees the 1920×1080 reference
+// screen. Frames are paced by vsync and never run faster than the game's frame-rate
+// target (60 unless the game sets one); the screen saver is held off while the game
+// asks for the screen to stay awake. With --stats the window is paced by a timer
+// instead of vsync, so that each frame's time is its own work (update, drawing,
+// presenting) and not the wait for the display.
 //
 // Screenshot: no display needed. The game runs exactly as it does headless (frames of
 // 1/60 s on the 1920×1080 reference screen, the same scripted input), and every frame
 // is drawn with the software renderer into an image of the requested size; the last
 // one is written as PNG.
+//
+// Both show the cards handed to the shower of `connectCards` full-screen over the game
+// (see CardOverlay); in a screenshot the script's taps close them.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/headless/input_script.h"
+#include "platform/sdl/card_overlay.h"
 
 namespace vornik {
 
@@ -28,7 +37,12 @@ struct SdlRunOptions {
   int height = 720;
   bool stats = false;  // print "frames=N avg_ms=… p99_ms=…" at the end
   InputScript script;
+  /// Called with the card shower when the run starts, and with an empty one at its end.
+  std::function<void(CardOverlay::ShowCard)> connectCards;
 };
+
+/// The preference that holds the window's full-screen choice (1: full screen).
+inline constexpr const char* kFullscreenPreference = "fullscreen";
 
 /// The platform services of the desktop: the system's preferred languages and the
 /// link opener. Install before the first scene loads.

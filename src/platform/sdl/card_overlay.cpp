@@ -1,0 +1,66 @@
+#include "platform/sdl/card_overlay.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace vornik {
+
+Color ParseHexColour(const std::string& s, Color fallback) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fallback;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return fallback;
+  auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+  return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+}
+
+bool CardOverlay::OverClose(Vec2 p) { return Vec2::Distance(p, kCloseCentre) <= kCloseRadius * 1.25f; }
+
+void CardOverlay::Show(CardContent card, std::function<void()> closed, Input& game) {
+  if (showing_) {
+    waiting_.push_back({std::move(card), std::move(closed)});
+    return;
+  }
+  game.CancelAll();
+  input_.CancelAll();
+  input_.Poll();
+  showing_ = true;
+  card_ = std::move(card);
+  closed_ = std::move(closed);
+  closeFinger_ = -1;
+}
+
+void CardOverlay::Update() {
+  input_.Poll();
+  if (!showing_) return;
+  for (const Touch& t : input_.touches()) {
+    if (t.phase == TouchPhase::Began && closeFinger_ < 0 && OverClose(t.position)) closeFinger_ = t.fingerId;
+    if (t.fingerId != closeFinger_) continue;
+    if (t.phase == TouchPhase::Canceled) closeFinger_ = -1;
+    if (t.phase == TouchPhase::Ended) {
+      closeFinger_ = -1;
+      if (OverClose(t.position)) {
+        Close();
+        return;
+      }
+    }
+  }
+}
+
+void CardOverlay::Close() {
+  if (!showing_) return;
+  showing_ = false;
+  closeFinger_ = -1;
+  input_.CancelAll();
+  auto closed = std::move(closed_);
+  closed_ = nullptr;
+  if (!waiting_.empty()) {
+    Queued next = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    showing_ = true;
+    card_ = std::move(next.card);
+    closed_ = std::move(next.closed);
+  }
+  if (closed) closed();
+}
+
+}  // namespace vornik

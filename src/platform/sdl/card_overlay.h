@@ -1,0 +1,65 @@
+#pragma once
+// A full-screen card over the running game: how the desktop shows the house cards of
+// the offline advertising SDK. While a card is up it takes every touch (the game sees
+// its fingers cancelled when the card appears and nothing more until it closes) and
+// the game runs on beneath it, as it would under a phone's interstitial. A press and
+// release on the close button, or the Escape key, closes it and calls its handler.
+// Positions are game screen pixels (1920×1080, origin bottom left).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/vector.h"
+
+namespace vornik {
+
+struct CardContent {
+  std::string title;
+  std::string text;
+  Color colour{0.18f, 0.42f, 0.31f, 1};
+};
+
+/// "#rrggbb" (or "#rrggbbaa") as a colour; `fallback` for anything else.
+Color ParseHexColour(const std::string& text, Color fallback);
+
+class CardOverlay {
+ public:
+  /// The shower the runner hands to whoever has cards to show.
+  using ShowCard = std::function<void(const CardContent& card, std::function<void()> closed)>;
+
+  /// Shows a card (a second one while one is up waits behind it). `game` is the
+  /// game's input, whose fingers are cancelled.
+  void Show(CardContent card, std::function<void()> closed, Input& game);
+  bool showing() const { return showing_; }
+  const CardContent& card() const { return card_; }
+
+  /// The input the front-end feeds while a card is up.
+  Input& input() { return input_; }
+  /// Once per frame while showing: reads this frame's touches of input(); a press
+  /// released over the close button closes the card.
+  void Update();
+  /// Closes the card now (Escape) and calls its handler.
+  void Close();
+
+  /// The close button: its centre and radius.
+  static constexpr Vec2 kCloseCentre{1920 - 96, 1080 - 96};
+  static constexpr float kCloseRadius = 56;
+  static bool OverClose(Vec2 p);
+  /// Whether a finger holds the close button now (its pressed look).
+  bool closePressed() const { return closeFinger_ >= 0; }
+
+ private:
+  struct Queued {
+    CardContent card;
+    std::function<void()> closed;
+  };
+  bool showing_ = false;
+  CardContent card_;
+  std::function<void()> closed_;
+  std::vector<Queued> waiting_;
+  Input input_;
+  int closeFinger_ = -1;
+};
+
+}  // namespace vornik
