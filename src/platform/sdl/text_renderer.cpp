@@ -15,7 +15,6 @@ namespace {
 
 std::string FindWithFontconfig(const std::string& family, const std::string& style) {
   std::string result;
-  if (!FcInit()) return result;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (!style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
@@ -51,6 +50,11 @@ TextRenderer::~TextRenderer() {
 
 std::string TextRenderer::LoadFonts(const std::string& contentRoot) {
   std::string problems;
+  // Fontconfig only for the lookups: only the file names are kept.
+  if (!FcInit()) return "fontconfig cannot start: no fonts for the texts\n";
+  struct FontconfigDone {
+    ~FontconfigDone() { FcFini(); }
+  } done;
   nlohmann::json table = {{"fonts", {{"default", {{"family", "DejaVu Sans"}, {"style", "Bold"}}}}}};
   fs::path file = fs::path(contentRoot) / "fonts" / "fonts.json";
   if (fs::is_regular_file(file)) {
