@@ -194,12 +194,13 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       stats.Add(Ms(now, Clock::now()));
 
       // Never faster than the game's target: vsync alone would run a 144 Hz display at
-      // 144 frames a second. A late frame starts the count afresh instead of hurrying.
+      // 144 frames a second (and a minimised window, which has no vsync, as fast as it
+      // can). A late frame starts the count afresh instead of hurrying.
       const int fps = engine.application.targetFrameRate > 0 ? engine.application.targetFrameRate : 60;
       const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
       due = std::max(due + period, now + period / 2);
       if (Clock::now() > due) due = Clock::now();
-      if (!vsync || DisplayHz(window) > fps + 1) {
+      if (!vsync || paused || DisplayHz(window) > fps + 1) {
         auto wait = due - Clock::now();
         if (wait > std::chrono::milliseconds(1)) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
       }
