@@ -10,16 +10,16 @@
 namespace vornik {
 namespace {
 
-using testing::LevelSpec;
+using testing::LevelPlan;
 using testing::Piece;
 using Strings = std::vector<std::string>;
 
 class LevelFlowTest : public ::testing::Test, protected testing::LevelFixture {};
 
 TEST_F(LevelFlowTest, EntryTimingsAndTheAutomaticCharge) {
-  LevelSpec spec;
-  spec.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
-  Build(spec);
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
   LevelManager& level = Enter();
   engine->RunFrame(1.0 / 60);  // the level starts in its first frame
   long long start = FrameOf("state", "state", "\"Setup\"");
@@ -46,9 +46,9 @@ TEST_F(LevelFlowTest, EntryTimingsAndTheAutomaticCharge) {
 }
 
 TEST_F(LevelFlowTest, ATouchOnTheFirstAwaitingFrameChargesAndFiresOnce) {
-  LevelSpec spec;
-  spec.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
-  Build(spec);
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
   LevelManager& level = Enter();
   ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::CamFocus; }));
   RunUntil([&] { return engine->time.frameCount() == FrameOf("state", "state", "\"CamFocus\"") + 29; });
@@ -62,11 +62,11 @@ TEST_F(LevelFlowTest, ATouchOnTheFirstAwaitingFrameChargesAndFiresOnce) {
 }
 
 TEST_F(LevelFlowTest, AShotOutThroughTheRightBoundEndsTheTurnAtOnce) {
-  LevelSpec spec;
-  spec.pieces = {{"Enemy", "Enemies", 4, 30, 100}};  // high above the ground, out of the way
-  spec.pieces[0].isStatic = true;
-  spec.firingSpeed = 2500;
-  Build(spec);
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 30, 100}};  // high above the ground, out of the way
+  plan.pieces[0].isStatic = true;
+  plan.firingSpeed = 2500;
+  Build(plan);
   LevelManager& level = Enter();
   ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
   Down();
@@ -85,10 +85,10 @@ TEST_F(LevelFlowTest, AShotOutThroughTheRightBoundEndsTheTurnAtOnce) {
 }
 
 TEST_F(LevelFlowTest, AHitStartsTheSettleCountdownAndALossFollows) {
-  LevelSpec spec;
-  spec.markers = 2;  // automatic charge + the shot: none left after the turn
-  spec.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
-  Build(spec);
+  LevelPlan plan;
+  plan.markers = 2;  // automatic charge + the shot: none left after the turn
+  plan.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
+  Build(plan);
   LevelManager& level = Enter();
   ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
   Down();
@@ -105,11 +105,11 @@ TEST_F(LevelFlowTest, AHitStartsTheSettleCountdownAndALossFollows) {
 }
 
 TEST_F(LevelFlowTest, AWinOnTheLastEnemyWithNoMarkerLeftIsAWinAndIsStored) {
-  LevelSpec spec;
-  spec.markers = 2;
-  spec.scoreMax = 1000;
-  spec.pieces = {{"Enemy", "Enemies", 0, 1.0f, 1, 800, 1, false, 1.5f}};
-  Build(spec);
+  LevelPlan plan;
+  plan.markers = 2;
+  plan.scoreMax = 1000;
+  plan.pieces = {{"Enemy", "Enemies", 0, 1.0f, 1, 800, 1, false, 1.5f}};
+  Build(plan);
   LevelManager& level = Enter();
   ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
   // Aim straight at the enemy: stop the sweep at the rest angle.

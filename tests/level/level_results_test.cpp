@@ -11,7 +11,7 @@
 namespace vornik {
 namespace {
 
-using testing::LevelSpec;
+using testing::LevelPlan;
 
 struct CountCase {
   const char* name;
@@ -33,10 +33,10 @@ class CountScoreTest : public ::testing::TestWithParam<CountCase>, protected tes
 
 TEST_P(CountScoreTest, CountsStarsCoinsAndStoresOnlyANewRecord) {
   const CountCase& c = GetParam();
-  LevelSpec spec;
-  spec.markers = c.markers;
-  spec.scoreMax = c.scoreMax;
-  Build(spec);  // no enemies: the level is won when its entry ends
+  LevelPlan plan;
+  plan.markers = c.markers;
+  plan.scoreMax = c.scoreMax;
+  Build(plan);  // no enemies: the level is won when its entry ends
   Launch();
   GameDataManager& data = *GameManager::Instance()->GameDataManager;
   data.liveData.seasons[0].levels[0].score = c.savedScore;
@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CountScoreTest, TheLastLevelOfASeasonKeepsNextDisabled) {
-  LevelSpec spec;
-  spec.markers = 0;
-  spec.levelsInSeason = 1;
-  Build(spec);
+  LevelPlan plan;
+  plan.markers = 0;
+  plan.levelsInSeason = 1;
+  Build(plan);
   Enter().UpdateScore(1000);
   ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 30));
   EXPECT_FALSE(engine->world.Find("UI/Win/Next")->GetComponent<Button>()->interactable);
@@ -103,10 +103,10 @@ TEST_F(CountScoreTest, TheLastLevelOfASeasonKeepsNextDisabled) {
 }
 
 TEST_F(CountScoreTest, ALevelWithEnemiesButNoMarkersIsLostAtTheEndOfItsEntry) {
-  LevelSpec spec;
-  spec.markers = 0;
-  spec.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
-  Build(spec);
+  LevelPlan plan;
+  plan.markers = 0;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
   Enter();
   ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 5));
   EXPECT_EQ(EventsNamed("result")[0]["outcome"], "lose");

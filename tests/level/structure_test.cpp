@@ -15,7 +15,7 @@
 namespace vornik {
 namespace {
 
-using testing::LevelSpec;
+using testing::LevelPlan;
 
 class StructureTest : public ::testing::Test, protected testing::LevelFixture {
  protected:
@@ -24,10 +24,10 @@ class StructureTest : public ::testing::Test, protected testing::LevelFixture {
       "plank": {"size": [1, 1], "layers": [{"shape": "Rect"}]},
       "plank_cracked": {"base": "plank", "cracks": {"count": 2}},
       "plank_broken": {"base": "plank", "cracks": {"count": 5}}}})");
-    LevelSpec spec;
-    spec.pieces = {{"Plank", "Wood", 4, 0.5f, 100, 300, 2, true}, {"Enemy", "Enemies", 8, 2, 50, 800, 1, true},
+    LevelPlan plan;
+    plan.pieces = {{"Plank", "Wood", 4, 0.5f, 100, 300, 2, true}, {"Enemy", "Enemies", 8, 2, 50, 800, 1, true},
                    {"Pane", "Glass", 6, 0.5f, 10, 100, 1, true}};
-    Build(spec);
+    Build(plan);
     level = &Enter();
     plank = Piece("Plank");
     plank->changeSpritebyHealth = true;

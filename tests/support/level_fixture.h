@@ -23,7 +23,7 @@ struct Piece {
   float size = 1;
 };
 
-struct LevelSpec {
+struct LevelPlan {
   int markers = 3;
   std::vector<Piece> pieces;
   int scoreMax = 2000;
@@ -39,15 +39,15 @@ inline std::string Json(float v) {
   return s;
 }
 
-inline std::string LevelSceneJson(const LevelSpec& spec) {
+inline std::string LevelSceneJson(const LevelPlan& plan) {
   std::string markers, markerRefs, pieces, enemyRefs;
-  for (int i = 0; i < spec.markers; ++i) {
+  for (int i = 0; i < plan.markers; ++i) {
     std::string n = "Marker" + std::to_string(i);
     markers += R"(, {"name": ")" + n + R"(", "transform": {"position": [)" + std::to_string(-8 + i) +
                R"(, 6]}, "components": [{"type": "ShotRemaining"}, {"type": "Animator"}]})";
     markerRefs += std::string(markerRefs.empty() ? "" : ", ") + R"({"ref": ")" + n + R"("})";
   }
-  for (const Piece& p : spec.pieces) {
+  for (const Piece& p : plan.pieces) {
     pieces += R"(, {"name": ")" + p.name + R"(", "transform": {"position": [)" + Json(p.x) + ", " + Json(p.y) +
               R"(]}, "components": [
         {"type": "Rigidbody2D", "mass": )" + Json(p.mass) + R"(},
@@ -58,7 +58,7 @@ inline std::string LevelSceneJson(const LevelSpec& spec) {
               R"(, "changeSpritebyHealth": false}]})";
     if (p.type == "Enemies") enemyRefs += std::string(enemyRefs.empty() ? "" : ", ") + R"({"ref": ")" + p.name + R"("})";
   }
-  std::string topBurner = spec.topBurner ? R"(, {"name": "TopBurner", "tag": "Top Burner", "transform": {"position": [0, 12]},
+  std::string topBurner = plan.topBurner ? R"(, {"name": "TopBurner", "tag": "Top Burner", "transform": {"position": [0, 12]},
       "components": [{"type": "BoxCollider2D", "size": [40, 2], "isTrigger": true}]})"
                                          : "";
   return R"({"name": "TestLevel", "objects": [
@@ -70,7 +70,7 @@ inline std::string LevelSceneJson(const LevelSpec& spec) {
       "coinImg": {"ref": "UI/Win/CoinImg"}, "menuButton": {"ref": "UI/Win/Menu"}, "reloadButton": {"ref": "UI/Win/Reload"},
       "nextButton": {"ref": "UI/Win/Next"}, "playOnPanel": {"ref": "UI/PlayOn"}, "losePanel": {"ref": "UI/Lose"},
       "pauseMenuPanel": {"ref": "UI/Pause"}, "windButton": {"ref": "UI/Wind"}, "gameCam": {"ref": "Main Camera"},
-      "windingSpeed": 3, "stuffCounterInitial": )" + Json(spec.stuffCounterInitial) + R"(, "clearSpeed": 0.05,
+      "windingSpeed": 3, "stuffCounterInitial": )" + Json(plan.stuffCounterInitial) + R"(, "clearSpeed": 0.05,
       "togglePointLeft": {"ref": "ToggleLeft"}, "togglePointRight": {"ref": "ToggleRight"},
       "shotsRemaining": [)" + markerRefs + R"(], "enemies": [)" + enemyRefs + R"(]}]},
     {"name": "Sfx", "tag": "SFXManager", "components": [{"type": "AudioSource"}, {"type": "AudioSource"}, {"type": "AudioSource"},
@@ -110,8 +110,8 @@ inline std::string LevelSceneJson(const LevelSpec& spec) {
     {"name": "Creature", "transform": {"position": [-8, 1]}, "components": [
       {"type": "Animator"},
       {"type": "Vornik", "pivot": {"ref": "Creature"}, "spawn": {"ref": "Creature/Mouth"}, "spitTemplate": "TestSpit",
-       "followCam": {"ref": "Main Camera"}, "levelManager": {"ref": "Level"}, "firingSpeed": )" + Json(spec.firingSpeed) +
-         R"(, "rotationSpeed": )" + Json(spec.rotationSpeed) + R"(, "maxZ": 60, "minZ": 0, "upwards": true, "animator": {"ref": "Creature"}}],
+       "followCam": {"ref": "Main Camera"}, "levelManager": {"ref": "Level"}, "firingSpeed": )" + Json(plan.firingSpeed) +
+         R"(, "rotationSpeed": )" + Json(plan.rotationSpeed) + R"(, "maxZ": 60, "minZ": 0, "upwards": true, "animator": {"ref": "Creature"}}],
      "children": [{"name": "Mouth", "transform": {"position": [1, 0]}}]})" +
          markers + pieces + topBurner + "]}";
 }
@@ -123,7 +123,7 @@ inline const char* kTestSpit = R"({"tag": "spit", "components": [
 
 class LevelFixture : public GameFixture {
  public:
-  void Build(const LevelSpec& spec) {
+  void Build(const LevelPlan& plan) {
     content.AddTemplate("TestSpit", kTestSpit);
     content.AddTemplate("TestTrail", R"({"components": []})");
     std::string clips;
@@ -132,12 +132,12 @@ class LevelFixture : public GameFixture {
       clips += std::string(clips.empty() ? "" : ", ") + "\"" + name + "\": {\"synth\": \"Knock\", \"length\": 0.1}";
     content.Write("audio/test_sfx.json", "{\"clips\": {" + clips + "}}");
     std::string levels;
-    for (int i = 0; i < spec.levelsInSeason; ++i)
+    for (int i = 0; i < plan.levelsInSeason; ++i)
       levels += std::string(i ? ", " : "") + R"({"buildIndex": 1, "isLocked": )" + (i ? "true" : "false") +
-                R"(, "scoreMax": )" + std::to_string(spec.scoreMax) + "}";
+                R"(, "scoreMax": )" + std::to_string(plan.scoreMax) + "}";
     content.AddScene(ManagerScene(R"("saveFileName": "save.dat", "liveData": {"coins": 0, "seasons": [{"seasonName": "S0", "levels": [)" +
                                   levels + "]}]}"));
-    content.AddScene(LevelSceneJson(spec));
+    content.AddScene(LevelSceneJson(plan));
   }
   /// Launches and enters level 0 of season 0.
   LevelManager& Enter() {

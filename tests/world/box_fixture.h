@@ -28,12 +28,12 @@ struct Box {
 
 class BoxLevelFixture : public LevelFixture {
  public:
-  /// The level of `spec` with `boxes` in it.
-  void Build(LevelSpec spec, const std::vector<Box>& boxes) {
-    LevelFixture::Build(spec);
+  /// The level of `plan` with `boxes` in it.
+  void Build(LevelPlan plan, const std::vector<Box>& boxes) {
+    LevelFixture::Build(plan);
     for (const char* effect : {"TestExplosion", "TestFireworks", "TestBoxDebris", "TestFireworksDebris", "TestPopup"})
       content.AddTemplate(effect, R"({"components": []})");
-    nlohmann::ordered_json scene = nlohmann::ordered_json::parse(LevelSceneJson(spec));
+    nlohmann::ordered_json scene = nlohmann::ordered_json::parse(LevelSceneJson(plan));
     for (const Box& b : boxes) scene["objects"].push_back(BoxObject(b));
     content.Write("scenes/scene1.json", scene.dump());  // the level is the second scene
   }

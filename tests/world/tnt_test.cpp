@@ -11,7 +11,7 @@ namespace vornik {
 namespace {
 
 using testing::Box;
-using testing::LevelSpec;
+using testing::LevelPlan;
 
 constexpr int kFps = 60;
 
@@ -20,10 +20,10 @@ class TntTest : public ::testing::Test, protected testing::BoxLevelFixture {
   /// The test level with one box of `kind` at x = 4 and an enemy far away, so that the
   /// level neither ends nor is won while the box plays out.
   void Make(Box box, bool topBurner = false) {
-    LevelSpec spec;
-    spec.pieces = {{"Enemy", "Enemies", -2, 0.5f, 1e9f, 500, 1, true}};
-    spec.topBurner = topBurner;
-    Build(spec, {box});
+    LevelPlan plan;
+    plan.pieces = {{"Enemy", "Enemies", -2, 0.5f, 1e9f, 500, 1, true}};
+    plan.topBurner = topBurner;
+    Build(plan, {box});
   }
   /// Enters the level afresh (a new launch) and runs its first frame.
   Tnt* Start() {
