@@ -104,6 +104,47 @@ TEST_F(LevelFlowTest, AHitStartsTheSettleCountdownAndALossFollows) {
   EXPECT_TRUE(engine->world.Find("UI/Lose") != nullptr);
 }
 
+TEST_F(LevelFlowTest, FastForwardOfferedAfterTheHitOutlivesAPauseAndEndsWithTheTurn) {
+  LevelPlan plan;
+  plan.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
+  plan.stuffCounterInitial = 3;
+  Build(plan);
+  LevelManager& level = Enter();
+  GameObject* wind = level.windButton.Get();
+  ASSERT_NE(wind, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  Up();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::StuffHappening; }, 600));
+  const double hitAt = engine->time.time();
+  ASSERT_TRUE(RunUntil([&] { return wind->activeSelf(); }, 120));
+  EXPECT_NEAR(engine->time.time() - hitAt, 1.0, 0.05) << "offered 1 s of game time after the first contact";
+
+  level.WindForward();
+  EXPECT_FALSE(wind->activeSelf());
+  EXPECT_TRUE(level.isWinding);
+  EXPECT_FLOAT_EQ(engine->time.timeScale(), 3);
+
+  level.PauseGame();
+  EXPECT_EQ(level.gameState(), GameState::Paused);
+  EXPECT_FLOAT_EQ(engine->time.timeScale(), 0);
+  const double pausedAt = engine->time.time();
+  for (int i = 0; i < 120; ++i) engine->RunFrame(1.0 / 60);
+  EXPECT_DOUBLE_EQ(engine->time.time(), pausedAt) << "a pause holds game time and the settle countdown";
+  EXPECT_EQ(level.gameState(), GameState::Paused);
+
+  level.ResumeGame();
+  EXPECT_EQ(level.gameState(), GameState::StuffHappening);
+  EXPECT_FLOAT_EQ(engine->time.timeScale(), 1) << "resuming restores normal speed, not the fast-forward";
+  EXPECT_TRUE(level.isWinding);
+  EXPECT_FALSE(wind->activeSelf());
+
+  ASSERT_TRUE(RunUntil([&] { return FrameOf("turn") >= 0; }, 60 * 10));
+  EXPECT_FALSE(level.isWinding) << "the turn's end ends the fast-forward";
+  EXPECT_FLOAT_EQ(engine->time.timeScale(), 1);
+}
+
 TEST_F(LevelFlowTest, AWinOnTheLastEnemyWithNoMarkerLeftIsAWinAndIsStored) {
   LevelPlan plan;
   plan.markers = 2;
