@@ -16,9 +16,10 @@ struct Outcome {
   std::string out;
 };
 
-/// Runs the program with `args` (shell words), capturing stdout and stderr together.
-Outcome Vornik(const std::string& args) {
-  std::string command = std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " 2>&1";
+/// Runs the program with `args` (shell words) after `prefix` (an `env …` say), capturing
+/// stdout and stderr together.
+Outcome Vornik(const std::string& args, const std::string& prefix = "") {
+  std::string command = prefix + std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   std::array<char, 4096> buffer{};
@@ -45,6 +46,13 @@ TEST(CommandLine, ABrokenSceneExitsWithTwoNamingTheFile) {
   EXPECT_NE(r.out.find("scenes/scene1.json: /objects/0/components/0/type: unknown component \"NoSuchThing\""),
             std::string::npos)
       << r.out;
+}
+
+TEST(CommandLine, AWindowWithoutADisplayIsAnErrorNotAnInvisibleGame) {
+  testing::TempDir data;
+  Outcome r = Vornik("--frames 5 --data-dir " + data.str() + " </dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("no display to open a window on"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, BadArgumentsAndInputExitWithTwo) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include <SDL2/SDL.h>
@@ -80,6 +81,14 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
   SdlLibraries sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!sdl.ok) {
     std::cerr << "vornik: cannot start the window system: " << sdl.error << " (use --headless or --screenshot)\n";
+    return 2;
+  }
+  // Without a display SDL falls back to a driver that draws nowhere; a player would
+  // see nothing at all, so say so instead (unless that driver was asked for).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    std::cerr << "vornik: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                 "use --headless or --screenshot without one\n";
     return 2;
   }
   PreferenceStore& prefs = engine.GetSubsystem<PlayerPrefs>()->store();
