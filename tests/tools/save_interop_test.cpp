@@ -15,7 +15,7 @@
 #include "core/progress/progress_file.h"
 #include "core/progress/progress_json.h"
 #include "engine/io/files.h"
-#include "engine/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/nrbf/reader.h"
 #include "tools/save/save_tool.h"
 
@@ -46,7 +46,7 @@ ProcessResult Shell(const std::string& command, const fs::path& errFile) {
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::ReadText(errFile);
+  run.err = testing::ReadText(errFile);
   return run;
 }
 
@@ -122,7 +122,7 @@ class SaveInterop : public ::testing::Test {
 
   static std::string problem_;
   static fs::path exe_;
-  test::TempDir dir_;
+  testing::TempDir dir_;
 };
 
 std::string SaveInterop::problem_;
@@ -226,7 +226,7 @@ TEST_F(SaveInterop, SaveToolDumpsRuntimeFilesAndWritesFilesTheRuntimeReads) {
   ASSERT_TRUE(dumped) << dumped.ErrorMessage();
   EXPECT_EQ(*dumped, file.values);
 
-  test::WriteText(dir_ / "edited.json", out.str());
+  testing::WriteText(dir_ / "edited.json", out.str());
   ASSERT_EQ(RunSaveWrite((dir_ / "edited.json").string(), (dir_ / "tool.dat").string(), err),
             SaveToolOk)
       << err.str();

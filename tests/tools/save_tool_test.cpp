@@ -11,14 +11,14 @@
 #include "core/progress/progress_file.h"
 #include "core/progress/progress_json.h"
 #include "engine/io/files.h"
-#include "engine/io/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornik {
 namespace {
 
-using test::ReadText;
-using test::TempDir;
-using test::WriteText;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
 using ::testing::HasSubstr;
 
 GameData Sample() {

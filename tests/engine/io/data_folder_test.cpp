@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/io/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornik {
 namespace {
@@ -62,7 +62,7 @@ TEST(DataFolder, MissingHomeSuggestsTheDataDirFlag) {
 }
 
 TEST(DataFolder, CreatesFoldersOnlyWhenAsked) {
-  test::TempDir dir;
+  testing::TempDir dir;
   Result<DataFolder> folder =
       DataFolder::Resolve({std::nullopt, (dir / "data").string(), (dir / "conf").string(), ""});
   ASSERT_TRUE(folder);
@@ -76,8 +76,8 @@ TEST(DataFolder, CreatesFoldersOnlyWhenAsked) {
 }
 
 TEST(DataFolder, AFileInThePlaceOfTheFolderIsAnError) {
-  test::TempDir dir;
-  test::WriteText(dir / "taken", "x");
+  testing::TempDir dir;
+  testing::WriteText(dir / "taken", "x");
   Result<std::filesystem::path> r = EnsureFolder(dir / "taken");
   ASSERT_FALSE(r);
   EXPECT_THAT(r.ErrorMessage(), HasSubstr((dir / "taken").string()));

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/io/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornik {
 namespace {
 
-using test::Entries;
-using test::ReadText;
-using test::TempDir;
-using test::WriteText;
+using testing::Entries;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -24,7 +24,7 @@ TEST(WriteFileAtomic, CreatesThenReplacesWholeFileAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteFileAtomic(file, BytesOf("a long first content")));
   ASSERT_TRUE(WriteFileAtomic(file, BytesOf("short")));
   EXPECT_EQ(ReadText(file), "short");
-  EXPECT_THAT(Entries(dir.Path()), ElementsAre("save.dat"));
+  EXPECT_THAT(Entries(dir.path()), ElementsAre("save.dat"));
 
   Result<Bytes> back = ReadFile(file);
   ASSERT_TRUE(back);
@@ -51,7 +51,7 @@ TEST(WriteFileAtomic, FailureLeavesTheOldContentAndNoTemporaryFile) {
   ASSERT_FALSE(s);
   EXPECT_THAT(s.ErrorMessage(), HasSubstr(blocked.string()));
   EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
-  EXPECT_THAT(Entries(dir.Path()), ElementsAre("blocked"));
+  EXPECT_THAT(Entries(dir.path()), ElementsAre("blocked"));
 
   // A missing folder: nothing can be created.
   Status missing = WriteFileAtomic(dir / "no-such-folder" / "save.dat", BytesOf("x"));
@@ -71,7 +71,7 @@ TEST(FileExists, TrueOnlyForFiles) {
   TempDir dir;
   WriteText(dir / "file", "x");
   EXPECT_TRUE(FileExists(dir / "file"));
-  EXPECT_FALSE(FileExists(dir.Path()));
+  EXPECT_FALSE(FileExists(dir.path()));
   EXPECT_FALSE(FileExists(dir / "missing"));
 }
 
@@ -103,7 +103,7 @@ TEST(KeepAside, FailsForAMissingFile) {
   Result<std::filesystem::path> aside = KeepAside(dir / "gone.dat", kWhen);
   ASSERT_FALSE(aside);
   EXPECT_THAT(aside.ErrorMessage(), HasSubstr("gone.dat"));
-  EXPECT_TRUE(Entries(dir.Path()).empty());
+  EXPECT_TRUE(Entries(dir.path()).empty());
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/io/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vornik {
 namespace {
 
-using test::Entries;
-using test::ReadText;
-using test::TempDir;
-using test::WriteText;
+using testing::Entries;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -125,13 +125,13 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideReportedWithItsLineAndDefaults
     EXPECT_FALSE(store.HasKey("autoAim"));
     EXPECT_FALSE(store.HasKey("stale"));
     // The damaged file is still there under its new name, unchanged.
-    auto names = Entries(dir.Path());
+    auto names = Entries(dir.path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_THAT(names[0], StartsWith("preferences.txt.damaged-"));
     EXPECT_EQ(ReadText(dir / names[0]), c.text);
     // The next flush writes a fresh file beside it.
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(Entries(dir.Path()).size(), 2u);
+    EXPECT_EQ(Entries(dir.path()).size(), 2u);
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(PreferenceStoreTest, FlushCreatesTheFolderAndAFailedFlushKeepsTheOldFile)
   ASSERT_FALSE(s);
   EXPECT_THAT(s.ErrorMessage(), HasSubstr(File().string()));
   EXPECT_TRUE(std::filesystem::is_directory(File() / "keep"));
-  EXPECT_THAT(Entries(dir_.Path()), ElementsAre("config", "preferences.txt"));
+  EXPECT_THAT(Entries(dir_.path()), ElementsAre("config", "preferences.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with its contents at
-// the end of the test. Tests never touch the home folder.
+// A fresh folder under the system's temporary folder, removed with its contents at the
+// end of the test, and small helpers for the files in it. Tests never touch the home
+// folder.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vornik::test {
+namespace vornik::testing {
 
 class TempDir {
  public:
@@ -25,8 +26,15 @@ class TempDir {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  /// Writes `text` to the file at `relative`, creating folders.
+  void Write(const std::string& relative, const std::string& text) const {
+    auto p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
 
  private:
   std::filesystem::path path_;
@@ -44,11 +52,9 @@ inline std::string ReadText(const std::filesystem::path& file) {
 /// Names of the entries of a folder, sorted.
 inline std::vector<std::string> Entries(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.push_back(e.path().filename().string());
-  }
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-}  // namespace vornik::test
+}  // namespace vornik::testing
