@@ -108,11 +108,14 @@ void Animator::Enter(int state) {
   state_ = state;
   time_ = 0;
   poseDone_ = false;
+  settled_ = nullptr;
   FireEvents(-1, 0);
   ApplyPose();
 }
 
 bool Animator::TakeTransition(bool clipEnded) {
+  // Without a trigger only an onEnd transition can apply.
+  if (!clipEnded && triggers_.empty()) return false;
   const AnimController& a = *controller.controller;
   for (const AnimTransition& t : a.transitions) {
     if (t.from != -1 && t.from != state_) continue;
@@ -138,6 +141,9 @@ void Animator::Advance(float dt) {
   const AnimState& s = controller.controller->states[static_cast<size_t>(state_)];
   float step = dt * s.speed * speed;
   if (step <= 0) return;
+  // A finished clip with no onEnd way out stays as it is until a trigger or Play moves
+  // it on: its last pose is written, its events have fired.
+  if (settled_ == controller.controller) return;
   float before = time_;
   time_ += step;
   if (s.loop && s.length > 0) {
@@ -157,7 +163,9 @@ void Animator::Advance(float dt) {
   if (!poseDone_) ApplyPose();
   // A finished clip's last pose was written once; from then on code may move things.
   if (ended) poseDone_ = true;
-  if (ended && state_ >= 0 && &controller.controller->states[static_cast<size_t>(state_)] == &s) TakeTransition(true);
+  if (ended && state_ >= 0 && &controller.controller->states[static_cast<size_t>(state_)] == &s &&
+      !TakeTransition(true))
+    settled_ = controller.controller;
 }
 
 void Animator::FireEvents(float from, float to) {

@@ -55,6 +55,9 @@ class Animator : public Component {
   float time_ = 0;
   bool poseDone_ = false;
   bool restartOnEnable_ = false;
+  // The controller whose current state has finished its clip with no onEnd transition
+  // to take (nothing to advance until a trigger or Play); none while the clip runs.
+  const AnimController* settled_ = nullptr;
   std::set<std::string> triggers_;
   std::vector<std::string> sent_;
 };

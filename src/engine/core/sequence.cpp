@@ -83,20 +83,31 @@ void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
 }
 
 void SequenceScheduler::ResumeFrameWaits() {
-  resuming_.clear();
-  resuming_.swap(waiting_);
   const double now = time_.time();
   const double real = time_.realtimeSinceStartup();
+  const long long frame = time_.frameCount();
+  // A wait that began in this frame (in an Update, a physics step or a callback) ends at
+  // the earliest in the next one.
+  auto due = [&](const SequenceState& s) {
+    return s.registeredFrame < frame &&
+           (s.wait == SequenceWait::Frame || (s.wait == SequenceWait::GameTime && now + kWakeEpsilon >= s.wakeAt) ||
+            (s.wait == SequenceWait::RealTime && real + kWakeEpsilon >= s.wakeAt));
+  };
+  auto touched = [&](const std::shared_ptr<SequenceState>& s) { return !s->Alive() || due(*s); };
+  // Sequences resume in list order, and a wait begun while one resumes takes its place
+  // in the list. Waits before the first entry to resume or drop keep their places, and
+  // so do those after the last one (less any stopped meanwhile): only the stretch in
+  // between is rebuilt, and most frames nothing is touched at all.
+  auto first = std::find_if(waiting_.begin(), waiting_.end(), touched);
+  if (first == waiting_.end()) return;
+  auto last = std::find_if(waiting_.rbegin(), waiting_.rend(), touched).base();
+  resuming_.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+  resumingTail_.assign(std::make_move_iterator(last), std::make_move_iterator(waiting_.end()));
+  waiting_.erase(first, waiting_.end());
   for (size_t i = 0; i < resuming_.size(); ++i) {
     std::shared_ptr<SequenceState>& s = resuming_[i];
     if (!s->Alive()) continue;
-    // A wait that began in this frame (in an Update, a physics step or a callback)
-    // ends at the earliest in the next one.
-    bool due = s->registeredFrame < time_.frameCount() &&
-               (s->wait == SequenceWait::Frame ||
-                (s->wait == SequenceWait::GameTime && now + kWakeEpsilon >= s->wakeAt) ||
-                (s->wait == SequenceWait::RealTime && real + kWakeEpsilon >= s->wakeAt));
-    if (due) {
+    if (due(*s)) {
       std::shared_ptr<SequenceState> running = std::move(s);
       Resume(running);
     } else {
@@ -104,6 +115,9 @@ void SequenceScheduler::ResumeFrameWaits() {
     }
   }
   resuming_.clear();
+  for (auto& s : resumingTail_)
+    if (s->Alive()) waiting_.push_back(std::move(s));
+  resumingTail_.clear();
 }
 
 void SequenceScheduler::ResumeFixedStepWaits() {

@@ -174,7 +174,7 @@ class SequenceScheduler {
   long long stepEpoch_ = 0;
   std::vector<std::shared_ptr<SequenceState>> waiting_;
   std::vector<std::shared_ptr<SequenceState>> fixedWaiting_;
-  std::vector<std::shared_ptr<SequenceState>> resuming_;
+  std::vector<std::shared_ptr<SequenceState>> resuming_, resumingTail_;
   // The state being run right now; Register finds its shared owner through it.
   std::vector<std::shared_ptr<SequenceState>> runStack_;
 };

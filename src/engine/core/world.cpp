@@ -154,7 +154,9 @@ void World::DestroySceneObjects() {
 
 void World::EndOfFrame() {
   const double gameTime = time_.time();
-  if (!delayed_.empty()) {
+  // Most frames no delayed destruction is due: the list is rebuilt only when one is.
+  auto due = [gameTime](const Delayed& d) { return !d.object || d.at <= gameTime + 1e-6; };
+  if (std::any_of(delayed_.begin(), delayed_.end(), due)) {
     std::vector<Delayed> still;
     for (auto& d : delayed_) {
       if (!d.object) continue;
@@ -168,6 +170,7 @@ void World::EndOfFrame() {
 
 void World::FreeDestroyed() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  ++freePasses_;
   // OnDisable/OnDestroy may destroy more: drain until stable.
   std::vector<Component*> freedComponents;
   while (!componentDestroyQueue_.empty()) {

@@ -52,6 +52,10 @@ class World {
   /// Marks every object whose root is not kept across scene loads for destruction.
   void DestroySceneObjects();
 
+  /// Counts the end-of-frame passes that freed objects or components: a list of weak
+  /// references has nothing to purge while it stands still.
+  unsigned long long freePasses() const { return freePasses_; }
+
   /// Called for each component just before it is freed (physics unlinks bodies here).
   std::function<void(Component&)> onComponentFreed;
 
@@ -74,6 +78,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   const Time& time_;
+  unsigned long long freePasses_ = 0;
 };
 
 }  // namespace vornik

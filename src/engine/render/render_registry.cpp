@@ -51,6 +51,9 @@ std::vector<Canvas*> RenderRegistry::Canvases() const {
 }
 
 void RenderRegistry::EndOfFrame() {
+  // Entries die only when the world frees something; the lists skip dead ones anyway.
+  if (engine_.world.freePasses() == purgedAt_) return;
+  purgedAt_ = engine_.world.freePasses();
   Purge(cameras_);
   Purge(sprites_);
   Purge(particles_);

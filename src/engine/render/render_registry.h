@@ -18,7 +18,7 @@ class Engine;
 
 class RenderRegistry : public Subsystem {
  public:
-  explicit RenderRegistry(Engine&) {}
+  explicit RenderRegistry(Engine& engine) : engine_(engine) {}
   /// The registry of the running engine.
   static RenderRegistry& Of(Engine& engine);
   static RenderRegistry& Current();
@@ -43,6 +43,8 @@ class RenderRegistry : public Subsystem {
   std::vector<Ref<SpriteRenderer>> sprites_;
   std::vector<Ref<ParticleSystem>> particles_;
   std::vector<Ref<Canvas>> canvases_;
+  Engine& engine_;
+  unsigned long long purgedAt_ = 0;  // the world's free passes at the last purge
 };
 
 }  // namespace vornik
