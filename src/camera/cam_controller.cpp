@@ -74,7 +74,9 @@ void CamController::TranslateCams(Vec2 position, float translationSpeed, bool st
   float vertical = position.y * translationSpeed * dt;
   Transform& t = transform();
   float predicted = t.position().x + t.TransformDirection({step, vertical}).x;
-  float lo = LeftVisualBound(), hi = RightVisualBound();
+  const float halfWidth = extensions::mainHalfWidth();
+  float lo = extensions::toVisualBound(leftBOUND->position().x, halfWidth);
+  float hi = extensions::toVisualBound(rightBOUND->position().x, halfWidth);
   if (!stopAtBorders) {
     lo -= extraSpace;
     hi += extraSpace;

@@ -4,10 +4,13 @@
 
 namespace vornik::extensions {
 
-float toVisualBound(float posX) {
+float mainHalfWidth() {
   const Camera* main = Camera::main();
-  float halfWidth = main->aspect() * main->orthographicSize;
-  return posX > 0 ? posX - halfWidth : posX + halfWidth;
+  return main->aspect() * main->orthographicSize;
 }
+
+float toVisualBound(float posX) { return toVisualBound(posX, mainHalfWidth()); }
+
+float toVisualBound(float posX, float halfWidth) { return posX > 0 ? posX - halfWidth : posX + halfWidth; }
 
 }  // namespace vornik::extensions

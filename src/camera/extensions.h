@@ -11,5 +11,10 @@ namespace vornik::extensions {
 /// side, not which marker it is: a level keeps its left marker at x ≤ 0 and its right
 /// one at x > 0. Needs a main camera.
 float toVisualBound(float posX);
+/// The same for a halfWidth already known: a caller that needs both bounds asks for
+/// the main camera once.
+float toVisualBound(float posX, float halfWidth);
+/// Half the visible width of the main camera in world units. Needs a main camera.
+float mainHalfWidth();
 
 }  // namespace vornik::extensions

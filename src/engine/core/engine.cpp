@@ -12,6 +12,11 @@ namespace {
 Engine* current = nullptr;
 }
 
+size_t Engine::NewSubsystemSlot() {
+  static size_t slots = 0;
+  return slots++;
+}
+
 std::vector<SubsystemFactory>& SubsystemFactories() {
   static std::vector<SubsystemFactory> factories;
   return factories;

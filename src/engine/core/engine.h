@@ -12,9 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -60,7 +58,15 @@ class Engine {
 
  private:
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  mutable std::unordered_map<std::type_index, Subsystem*> subsystemByType_;
+  // GetSubsystem's answers by type slot; `known` tells a remembered none from a slot
+  // not asked yet.
+  struct SubsystemSlot {
+    Subsystem* subsystem = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<SubsystemSlot> subsystemBySlot_;
+  /// A new small number, one per subsystem type asked for (the same in every engine).
+  static size_t NewSubsystemSlot();
 
  public:
   SequenceScheduler sequences{time};
@@ -76,12 +82,14 @@ class Engine {
   /// The subsystem of type T (looked up once per type, then remembered).
   template <class T>
   T* GetSubsystem() const {
-    auto it = subsystemByType_.find(typeid(T));
-    if (it != subsystemByType_.end()) return static_cast<T*>(it->second);
+    static const size_t slot = NewSubsystemSlot();
+    if (slot < subsystemBySlot_.size() && subsystemBySlot_[slot].known)
+      return static_cast<T*>(subsystemBySlot_[slot].subsystem);
     T* found = nullptr;
     for (auto& s : subsystems_)
       if ((found = dynamic_cast<T*>(s.get()))) break;
-    subsystemByType_[typeid(T)] = found;
+    if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1);
+    subsystemBySlot_[slot] = {found, true};
     return found;
   }
 
