@@ -77,8 +77,13 @@ void Structure::OnCollisionEnter2D(const Collision2D& collision) {
 
 void Structure::DecideSprite() {
   if (!spriteRenderer) return;
-  if (hp <= 0.35f * maxHp) spriteRenderer->sprite = sprites.at(1);
-  else if (hp <= 0.7f * maxHp) spriteRenderer->sprite = sprites.at(0);
+  // A scene may list fewer than two looks: a missing one leaves the sprite as it is,
+  // and the piece still breaks when its health runs out.
+  auto show = [this](size_t look) {
+    if (look < sprites.size()) spriteRenderer->sprite = sprites[look];
+  };
+  if (hp <= 0.35f * maxHp) show(1);
+  else if (hp <= 0.7f * maxHp) show(0);
 }
 
 void Structure::DestroyObj() {

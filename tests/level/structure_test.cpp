@@ -79,6 +79,32 @@ TEST_F(StructureTest, SpriteFollowsHealthAtTheThresholds) {
   EXPECT_EQ(level->score, 300);
 }
 
+// A scene may list fewer looks than the two thresholds use: a missing look keeps the
+// sprite the piece has, and the piece still breaks when its health runs out.
+TEST_F(StructureTest, AMissingLookKeepsTheSpriteAndThePieceStillBreaks) {
+  RunUntil([&] { return !plank->immune; }, 200);
+  Rigidbody2D* unit = Piece("Enemy")->rb2d;  // mass 1
+  struct Case {
+    const char* piece;
+    std::vector<SpriteRef> looks;
+  } cases[] = {{"Plank", {FindSprite("plank_cracked")}}, {"Pane", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.piece) + " with " + std::to_string(c.looks.size()) + " look(s)");
+    Structure* s = Piece(c.piece);
+    s->changeSpritebyHealth = true;
+    s->sprites = c.looks;
+    auto* sr = s->gameObject().GetComponent<SpriteRenderer>();
+    const SpriteRef whole = sr->sprite;
+    const SpriteRef damaged = c.looks.empty() ? whole : c.looks[0];
+    Hit(s, 0.3f * s->maxHp, unit);  // exactly 0.7 × maxHp
+    EXPECT_TRUE(sr->sprite == damaged);
+    Hit(s, 0.35f * s->maxHp, unit);  // exactly 0.35 × maxHp: no badly damaged look listed
+    EXPECT_TRUE(sr->sprite == damaged);
+    Hit(s, 0.35f * s->maxHp, unit);
+    EXPECT_GE(FrameOf("destroyed", "piece", "\"" + std::string(c.piece) + "\""), 0);
+  }
+}
+
 TEST_F(StructureTest, TheFirstContactOfAShotPlaysOneSoundAndStartsStuffHappening) {
   RunUntil([&] { return !plank->immune; }, 200);
   Rigidbody2D* unit = Piece("Enemy")->rb2d;

@@ -28,12 +28,16 @@ class ScriptedJointTest : public PhysicsTest {
 };
 
 TEST_F(ScriptedJointTest, OnlyTheProjectileSwitchesTheHingeMotorOff) {
+  // The tag that counts is the hitting body's; `shapeTag`, when set, puts the ball's
+  // shape on a child object with that tag.
   struct Case {
     const char* tag;
+    const char* shapeTag;
     bool released;
-  } cases[] = {{"Untagged", false}, {"Ground", false}, {"level15_target", false}, {"spit", true}};
+  } cases[] = {{"Untagged", nullptr, false},      {"Ground", nullptr, false}, {"level15_target", nullptr, false},
+               {"spit", nullptr, true},           {"spit", "Untagged", true}, {"Untagged", "spit", false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tag);
+    SCOPED_TRACE(std::string(c.tag) + (c.shapeTag ? std::string(" with a shape tagged ") + c.shapeTag : ""));
     joints.clear();
     // An arm hinged to the world at its left end, held level by its motor.
     GameObject* arm = Box("Arm", {1, 0}, {2, 0.2f});
@@ -44,7 +48,16 @@ TEST_F(ScriptedJointTest, OnlyTheProjectileSwitchesTheHingeMotorOff) {
     hinge->SetUseMotor(true);
     arm->AddComponent<HidgeUnlock>()->hidge = hinge;
     // A heavy, fast hit near the free end.
-    GameObject* ball = Drop("Ball", c.tag, {1.8f, 6});
+    GameObject* ball = c.shapeTag ? engine.world.CreateObject("Ball") : Drop("Ball", c.tag, {1.8f, 6});
+    if (c.shapeTag) {
+      ball->tag = c.tag;
+      ball->transform().SetPosition({1.8f, 6, 0});
+      ball->AddComponent<Rigidbody2D>();
+      GameObject* shape = engine.world.CreateObject("Shape");
+      shape->tag = c.shapeTag;
+      shape->transform().SetParent(&ball->transform(), false);
+      shape->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+    }
     Body(ball).SetMass(5);
     Run(2);
     EXPECT_EQ(hinge->useMotor(), !c.released);
