@@ -54,13 +54,15 @@ Sample At(const AnimTrack& tr, float t) {
 }
 float Value(const Sample& s, int i) { return s.a->value[i] + (s.b->value[i] - s.a->value[i]) * s.w; }
 
+// Poses are written every frame while a clip runs: the components are visited in
+// place rather than listed.
 void SetAlpha(GameObject& o, float a) {
-  for (auto* sr : o.GetComponents<SpriteRenderer>()) sr->color.a = a;
-  for (auto* g : o.GetComponents<Graphic>()) g->color.a = a;
+  o.ForEachComponent<SpriteRenderer>([a](SpriteRenderer& sr) { sr.color.a = a; });
+  o.ForEachComponent<Graphic>([a](Graphic& g) { g.color.a = a; });
 }
 void SetColor(GameObject& o, Color c) {
-  for (auto* sr : o.GetComponents<SpriteRenderer>()) sr->color = c;
-  for (auto* g : o.GetComponents<Graphic>()) g->color = c;
+  o.ForEachComponent<SpriteRenderer>([c](SpriteRenderer& sr) { sr.color = c; });
+  o.ForEachComponent<Graphic>([c](Graphic& g) { g.color = c; });
 }
 
 }  // namespace
@@ -220,8 +222,8 @@ void Animator::ApplyPose() {
       }
       case AnimProperty::Color: SetColor(*o, {Value(k, 0), Value(k, 1), Value(k, 2), Value(k, 3)}); break;
       case AnimProperty::Sprite:
-        for (auto* sr : o->GetComponents<SpriteRenderer>()) sr->sprite = k.a->sprite;
-        for (auto* im : o->GetComponents<Image>()) im->sprite = k.a->sprite;
+        o->ForEachComponent<SpriteRenderer>([&k](SpriteRenderer& sr) { sr.sprite = k.a->sprite; });
+        o->ForEachComponent<Image>([&k](Image& im) { im.sprite = k.a->sprite; });
         break;
       case AnimProperty::Active:
         if (o->activeSelf() != k.a->flag) o->SetActive(k.a->flag);

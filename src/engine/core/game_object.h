@@ -57,6 +57,13 @@ class GameObject : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
+  /// Calls f(T&) on each component GetComponents<T>() would list, without the list;
+  /// `f` must not add or remove components.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) f(*t);
+  }
   /// Searches this object and then its descendants, depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) {
