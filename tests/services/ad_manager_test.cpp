@@ -57,7 +57,8 @@ TEST_F(AdManagerTest, LevelStartPacing) {
   };
   const Case cases[] = {{3, {false, false, true, false, false, true}},
                         {1, {true, true, true}},
-                        {0, {false, false, false, false}}};
+                        {0, {false, false, false, false}},
+                        {-3, {false, false, true, false, false, true}}};  // 3 is a multiple of -3
   for (const Case& c : cases) {
     Ads().gameCounter = 0;
     Ads().showAdEveryNthGame = c.every;
@@ -73,6 +74,27 @@ TEST_F(AdManagerTest, LevelStartPacing) {
   EXPECT_FALSE(Ads().CountLevelStart());
   Seconds(3);
   EXPECT_FALSE(Ads().CountLevelStart()) << "the 4th start is not a multiple of 3";
+}
+
+TEST_F(AdManagerTest, LoadsSlowerThanTheRequestPeriodQueueEachLoadedObjectOnce) {
+  Launch();
+  Sdk().settings.loadSeconds = 25;  // every load ends after the next request was made
+  Seconds(120);
+  const auto& queue = Ads().interstitialAdQue;
+  ASSERT_GE(queue.size(), 3u);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    EXPECT_TRUE(queue[i]->IsLoaded()) << "queued object " << i;
+    for (size_t k = 0; k < i; ++k) EXPECT_NE(queue[i], queue[k]) << "objects " << k << " and " << i;
+  }
+  int shown = 0;
+  while (Ads().IsAdAvailable_Interstitial() && shown < 10) {
+    Ads().ShowAd_Interstitial();
+    Frames(1);  // shown and closed: the closed object is destroyed
+    ++shown;
+  }
+  EXPECT_TRUE(queue.empty()) << "no destroyed object is left waiting";
+  Seconds(60);
+  EXPECT_TRUE(Ads().IsAdAvailable_Interstitial()) << "loading goes on after the queue was emptied";
 }
 
 TEST_F(AdManagerTest, TheTimeScaleDoesNotSlowLoading) {

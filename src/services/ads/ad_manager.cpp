@@ -7,6 +7,20 @@
 
 namespace vornik {
 
+namespace {
+// Removes `object` from `list` and hands it over; null when it is not there.
+template <class T>
+std::shared_ptr<T> TakeOut(std::vector<std::shared_ptr<T>>& list, const T* object) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() != object) continue;
+    std::shared_ptr<T> found = std::move(*it);
+    list.erase(it);
+    return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 VORNIK_COMPONENT(AdManager, VORNIK_FIELD(interstitialUnitId), VORNIK_FIELD(rewardedAdUnitId),
                  VORNIK_FIELD(showAdEveryNthGame), VORNIK_FIELD(gameCounter), VORNIK_FIELD(bonusAmount));
 
@@ -18,6 +32,11 @@ void AdManager::Trace(const char* action, const char* format, const std::string&
   engine().trace.Emit("ad", fields);
 }
 
+void AdManager::Release(std::shared_ptr<void> object) {
+  // Freed after the frame, never inside a handler of the object itself.
+  if (object) engine().GetSubsystem<AdService>()->PostToMainThread([object = std::move(object)] {});
+}
+
 void AdManager::Start() {
   engine().GetSubsystem<AdService>()->sdk().Initialize([] {});
   StartSequence(InterstitialAdLoadInterval());
@@ -26,16 +45,25 @@ void AdManager::Start() {
 void AdManager::RequestInterstitial() {
   auto ad = engine().GetSubsystem<AdService>()->sdk().CreateInterstitial(interstitialUnitId);
   interstitialAd = ad;
+  interstitialInFlight_.push_back(ad);
   Ref<AdManager> self = this;
-  // Handlers hold the manager weakly: an SDK object may outlive it.
-  ad->OnAdLoaded = [self] {
+  const InterstitialAd* raw = ad.get();
+  // Handlers hold the manager weakly: an SDK object may outlive it. The object that
+  // finished loading is queued, not the newest one: a load that outlasts the next
+  // request would otherwise queue the newest object twice, and the copy left behind
+  // once it is shown and destroyed would block the queue for good.
+  ad->OnAdLoaded = [self, raw] {
     if (!self) return;
-    self->interstitialAdQue.push_back(self->interstitialAd);
-    self->Trace("loaded", "interstitial");
+    if (auto loaded = TakeOut(self->interstitialInFlight_, raw)) {
+      self->interstitialAdQue.push_back(std::move(loaded));
+      self->Trace("loaded", "interstitial");
+    }
   };
-  ad->OnAdFailedToLoad = [self](const std::string& message) {
+  ad->OnAdFailedToLoad = [self, raw](const std::string& message) {
     Log("Ad failed to load: " + message);
-    if (self) self->Trace("failed", "interstitial", message);
+    if (!self) return;
+    self->Release(TakeOut(self->interstitialInFlight_, raw));
+    self->Trace("failed", "interstitial", message);
   };
   ad->OnAdOpening = [] {};
   std::weak_ptr<InterstitialAd> weak = ad;
@@ -55,11 +83,15 @@ void AdManager::RequestInterstitial() {
 void AdManager::RequestRewarded() {
   auto ad = engine().GetSubsystem<AdService>()->sdk().CreateRewarded(rewardedAdUnitId);
   rewardedAd = ad;
+  rewardedInFlight_.push_back(ad);
   Ref<AdManager> self = this;
-  ad->OnAdLoaded = [self] {
+  const RewardedAd* raw = ad.get();
+  ad->OnAdLoaded = [self, raw] {  // the object that loaded, as for interstitials
     if (!self) return;
-    self->rewardedAdQue.push_back(self->rewardedAd);
-    self->Trace("loaded", "rewarded");
+    if (auto loaded = TakeOut(self->rewardedInFlight_, raw)) {
+      self->rewardedAdQue.push_back(std::move(loaded));
+      self->Trace("loaded", "rewarded");
+    }
   };
   ad->OnAdOpening = [] {};
   ad->OnUserEarnedReward = [self](const AdReward&) {
@@ -68,8 +100,10 @@ void AdManager::RequestRewarded() {
   ad->OnAdClosed = [self] {
     if (self) self->Trace("closed", "rewarded");
   };
-  ad->OnAdFailedToLoad = [self](const std::string& message) {
-    if (self) self->Trace("failed", "rewarded", message);
+  ad->OnAdFailedToLoad = [self, raw](const std::string& message) {
+    if (!self) return;
+    self->Release(TakeOut(self->rewardedInFlight_, raw));
+    self->Trace("failed", "rewarded", message);
   };
   ad->OnAdFailedToShow = [](const std::string&) {};
   ad->LoadAd(BuildRequest());
@@ -98,8 +132,9 @@ void AdManager::StartRewardedLoading() {
 
 bool AdManager::CountLevelStart() {
   ++gameCounter;
-  // A period of 0 means "never" (and must not divide by zero).
-  if (showAdEveryNthGame <= 0 || gameCounter % showAdEveryNthGame != 0) return false;
+  // A period of 0 means "never" (and must not divide by zero); a negative one has the
+  // same multiples as its positive counterpart.
+  if (showAdEveryNthGame == 0 || gameCounter % showAdEveryNthGame != 0) return false;
   if (!IsAdAvailable_Interstitial()) return false;
   ShowAd_Interstitial();
   return true;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "services/ads/ad_sdk.h"
@@ -32,8 +33,8 @@ class AdManager : public Component {
   void ShowAd_Rewarded();
 
   /// The level start's pacing: counts the start, and shows an interstitial when the
-  /// count is a multiple of showAdEveryNthGame and one is loaded (never when it is 0
-  /// or less). The level goes on without waiting. Returns whether one was shown.
+  /// count is a whole multiple of showAdEveryNthGame and one is loaded (never when it
+  /// is 0). The level goes on without waiting. Returns whether one was shown.
   bool CountLevelStart();
 
   /// Starts the rewarded loading sequence (no control of the game offers one yet).
@@ -48,11 +49,17 @@ class AdManager : public Component {
   Sequence InterstitialAdLoadInterval();
   Sequence RewardedAdLoadInterval();
   static AdRequest BuildRequest();
+  /// Drops a failed object once its own handler has returned.
+  void Release(std::shared_ptr<void> object);
   void Trace(const char* action, const char* format, const std::string& extra = {});
 
   WaitForSecondsRealtime _interstitialInterval{20};
   WaitForSecondsRealtime _rewardedInterval{20};
   SequenceHandle rewardedLoading_;
+  // Requested objects until they report loaded or failed: the SDK keeps no object
+  // alive, and an older request may still be loading when a newer one is made.
+  std::vector<std::shared_ptr<InterstitialAd>> interstitialInFlight_;
+  std::vector<std::shared_ptr<RewardedAd>> rewardedInFlight_;
 };
 
 }  // namespace vornik
