@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/progress/progress_file.h"
 #include "engine/io/files.h"
+#include "engine/prefs/player_prefs.h"
 #include "support/game_fixture.h"
 
 namespace vornik {
@@ -103,6 +104,9 @@ TEST_F(GameDataTest, PreferencesRoundTripAndUnsavedChangesAreLost) {
   EXPECT_EQ(Data().muteMusic, 0);
   EXPECT_FLOAT_EQ(Data().micSensPref, 42.5f);
   EXPECT_EQ(Data().rateCompleted, 0) << "lost without a SavePrefs";
+  const PreferenceStore& store = engine->GetSubsystem<PlayerPrefs>()->store();
+  for (const char* key : {"autoAim", "muteSound", "muteMusic", "disableEffects", "micSensPref", "rateCompleted"})
+    EXPECT_TRUE(store.HasKey(key)) << key << ": every key is stored, also the unchanged ones";
 }
 
 TEST_F(GameDataTest, ADamagedPreferenceFileIsKeptAsideAndDefaultsAreUsed) {
