@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game_data_manager.h"
+#include "engine/anim/animator.h"
 #include "engine/physics/rigidbody2d.h"
+#include "level/shot_remaining.h"
 #include "level/vornik.h"
+#include "math/trigonometry.h"
 #include "support/level_fixture.h"
 #include "world/structure.h"
 
@@ -167,6 +170,166 @@ TEST_F(LevelFlowTest, AWinOnTheLastEnemyWithNoMarkerLeftIsAWinAndIsStored) {
   EXPECT_EQ(stored.score, result["score"].get<int>());
   EXPECT_FALSE(GameManager::Instance()->GameDataManager->liveData.seasons[0].levels[1].isLocked);
   EXPECT_EQ(EventsNamed("save").size(), 1u);
+}
+
+// The sweep reverses on the angle of the start of the frame, at the limits included.
+struct SweepCase {
+  const char* what;
+  bool upwards;
+  bool atMax;      // the limit set at the head's angle is maxZ (else minZ)
+  float beyond;    // how far past the angle the limit lies: 0 = exactly at it
+  bool upwardsAfter;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.what; }
+
+class SweepLimitTest : public ::testing::TestWithParam<SweepCase>, protected testing::LevelFixture {};
+
+TEST_P(SweepLimitTest, ReversesAtOrBeyondALimit) {
+  const SweepCase& c = GetParam();
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Vornik& head = *engine->world.Find("Creature")->GetComponent<Vornik>();
+  head.transform().SetRotation(25);
+  const float angle = ombrix::Trigonometry::GetAngle(engine->world.Find("Creature/Mouth")->transform().position().xy(),
+                                                     head.pivot->position().xy());
+  head.maxZ = c.atMax ? angle + c.beyond : 80;
+  head.minZ = c.atMax ? -80 : angle - c.beyond;
+  head.upwards = c.upwards;
+  engine->RunFrame(1.0 / 60);
+  EXPECT_FLOAT_EQ(head.angle, angle);
+  EXPECT_EQ(head.upwards, c.upwardsAfter);
+  EXPECT_NEAR(head.transform().rotation(), 25 + (c.upwardsAfter ? 0.5f : -0.5f), 1e-4) << "30 degrees a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepLimitTest,
+    ::testing::Values(SweepCase{"ExactlyAtMaxGoingUpTurnsDown", true, true, 0, false},
+                      SweepCase{"JustBelowMaxGoesOnUp", true, true, 1e-3f, true},
+                      SweepCase{"ExactlyAtMinGoingDownTurnsUp", false, false, 0, true},
+                      SweepCase{"JustAboveMinGoesOnDown", false, false, 1e-3f, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LevelFlowTest, ATouchHeldThroughTheCameraReturnChargesThenFiresOnTheNextFrame) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::CamFocus; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  EXPECT_EQ(Shots(), 3) << "touches do nothing during the camera's return";
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Aired; }, 60));
+  long long awaiting = FrameOf("state", "state", "\"Awaiting\"");
+  EXPECT_EQ(FrameOf("state", "state", "\"Charged\"") - awaiting, 1) << "the automatic charge";
+  EXPECT_EQ(FrameOf("state", "state", "\"Aired\"") - awaiting, 2);
+  EXPECT_EQ(Shots(), 2) << "only the automatic charge used a marker";
+}
+
+TEST_F(LevelFlowTest, WithSpittingBlockedAHeldTouchSweepsTwiceAsFastAndItsReleaseFires) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  Vornik& head = *engine->world.Find("Creature")->GetComponent<Vornik>();
+  head.cantSpit = true;
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  EXPECT_EQ(level.gameState(), GameState::Charged) << "the touch charges but does not fire";
+  const float before = head.transform().rotation();
+  engine->RunFrame(1.0 / 60);
+  EXPECT_NEAR(head.transform().rotation() - before, 1.0f, 1e-4) << "two turns of 0.5 degrees in one frame";
+  Up();
+  engine->RunFrame(1.0 / 60);
+  EXPECT_EQ(level.gameState(), GameState::Aired);
+  EXPECT_EQ(Shots(), 1) << "the automatic charge and the touch";
+}
+
+TEST_F(LevelFlowTest, TrailMarksAreBoundedAndClearedOneByOneFromTheOldest) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 30, 100}};  // out of the way: the shot leaves by the right bound
+  plan.pieces[0].isStatic = true;
+  plan.firingSpeed = 1100;
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  Up();
+  ASSERT_TRUE(RunUntil([&] { return FrameOf("spawn") >= 0; }, 120));
+  const long long spawned = FrameOf("spawn");
+  long long firstMark = -1;
+  ASSERT_TRUE(RunUntil([&] {
+    if (firstMark < 0 && !level.trails.empty()) firstMark = engine->time.frameCount();
+    return FrameOf("turn") >= 0;
+  }, 600));
+  EXPECT_EQ(firstMark - spawned, 6) << "one interval (0.1 s) after the projectile starts";
+  ASSERT_EQ(level.trails.size(), 5u) << "at most maxTrailCount marks";
+  std::vector<Ref<GameObject>> marks = level.trails;
+  // One mark goes every clearSpeed (0.05 s, 3 frames), the oldest first.
+  for (size_t gone = 1; gone <= marks.size(); ++gone) {
+    Frames(3);
+    for (size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(static_cast<bool>(marks[i]), i >= gone) << gone << " " << i;
+  }
+  EXPECT_TRUE(level.trails.empty());
+}
+
+TEST_F(LevelFlowTest, ATurnShorterThanTheOfferDelayShowsFastForwardInTheNextTurn) {
+  LevelPlan plan;
+  plan.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
+  plan.stuffCounterInitial = 0.1f;
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  Down();
+  engine->RunFrame(1.0 / 60);
+  Up();
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::StuffHappening; }, 600));
+  const double hitAt = engine->time.time();
+  ASSERT_TRUE(RunUntil([&] { return level.windButton->activeSelf(); }, 120));
+  EXPECT_NEAR(engine->time.time() - hitAt, 1.0, 0.02);
+  EXPECT_GE(FrameOf("turn"), 0) << "the turn ended before the offer";
+  EXPECT_EQ(level.gameState(), GameState::Charged);
+  level.WindForward();
+  EXPECT_FLOAT_EQ(engine->time.timeScale(), 3);
+}
+
+TEST_F(LevelFlowTest, APauseDuringTheEntryDelaysItByThePause) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  Frames(60);
+  level.PauseGame();
+  Frames(45);
+  EXPECT_EQ(level.gameState(), GameState::Paused);
+  level.ResumeGame();
+  EXPECT_EQ(level.gameState(), GameState::Setup);
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Awaiting; }));
+  long long start = FrameOf("state", "state", "\"Setup\"");
+  EXPECT_EQ(FrameOf("state", "state", "\"CamFocus\"") - start, 120 + 45);
+  EXPECT_EQ(FrameOf("state", "state", "\"Awaiting\"") - start, 150 + 45);
+}
+
+TEST_F(LevelFlowTest, AUsedMarkerLeavesTheListAtOnceAndTheDisplayHalfASecondLater) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  Ref<GameObject> last = engine->world.Find("Marker2");
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
+  ASSERT_EQ(level.shotsRemaining.size(), 2u) << "the last marker of the list is the one used";
+  EXPECT_EQ(level.shotsRemaining.back()->gameObject().name, "Marker1");
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->GetComponent<Animator>()->sentTriggers().back(), "fadeout");
+  Frames(29);
+  EXPECT_TRUE(last);
+  Frames(1);
+  EXPECT_FALSE(last) << "destroyed 0.5 s after its fade-out";
 }
 
 }  // namespace

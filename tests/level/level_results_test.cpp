@@ -113,5 +113,43 @@ TEST_F(CountScoreTest, ALevelWithEnemiesButNoMarkersIsLostAtTheEndOfItsEntry) {
   EXPECT_EQ(engine->time.frameCount(), 151) << "decided 0.5 s after the entry";
 }
 
+// The headline follows the stars; the ace line needs a single marker used and a count
+// that goes on past the third star.
+struct HeadlineCase {
+  const char* name;
+  int finalScore;
+  int shotsTaken;
+  std::string LanguageTemplate::*headline;
+};
+
+void PrintTo(const HeadlineCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlineTest : public ::testing::TestWithParam<HeadlineCase>, protected testing::LevelFixture {};
+
+TEST_P(HeadlineTest, ShowsTheLineOfTheLastStarOrTheAce) {
+  const HeadlineCase& c = GetParam();
+  LevelPlan plan;
+  plan.markers = 0;
+  plan.scoreMax = 1000;
+  Build(plan);
+  LevelManager& level = Enter();
+  level.UpdateScore(c.finalScore);
+  level.shotsTaken = c.shotsTaken;
+  ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 30));
+  const LanguageTemplate& texts = *GameManager::Instance()->LocaleManager->loadedLanguage;
+  EXPECT_EQ(engine->world.Find("UI/Win/Result")->GetComponent<Text>()->text, texts.*c.headline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlineTest,
+    ::testing::Values(HeadlineCase{"OneMarkerPastTheThirdStarIsAnAce", 1250, 1, &LanguageTemplate::WINSCREEN_ACE_TEXT},
+                      HeadlineCase{"TwoMarkersPastTheThirdStarIsExcellent", 1250, 2,
+                                   &LanguageTemplate::WINSCREEN_EXCELLENT_TEXT},
+                      HeadlineCase{"OneMarkerEndingOnTheThirdStarIsExcellent", 1000, 1,
+                                   &LanguageTemplate::WINSCREEN_EXCELLENT_TEXT},
+                      HeadlineCase{"TwoStarsIsGoodJob", 750, 1, &LanguageTemplate::WINSCREEN_GOODJOB_TEXT},
+                      HeadlineCase{"NoStarIsLevelCleared", 250, 1, &LanguageTemplate::WINSCREEN_LEVELCLEARED_TEXT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vornik
