@@ -24,6 +24,7 @@ class StructureTest : public ::testing::Test, protected testing::LevelFixture {
       "plank": {"size": [1, 1], "layers": [{"shape": "Rect"}]},
       "plank_cracked": {"base": "plank", "cracks": {"count": 2}},
       "plank_broken": {"base": "plank", "cracks": {"count": 5}}}})");
+    for (const char* effect : {"TestDebris", "TestPopup"}) content.AddTemplate(effect, R"({"components": []})");
     LevelPlan plan;
     plan.pieces = {{"Plank", "Wood", 4, 0.5f, 100, 300, 2, true}, {"Enemy", "Enemies", 8, 2, 50, 800, 1, true},
                    {"Pane", "Glass", 6, 0.5f, 10, 100, 1, true}};
@@ -135,6 +136,47 @@ TEST_F(StructureTest, SideBoundsDestroyAndScoreEvenAtFullHealthAndEnemiesLeaveTh
   EXPECT_EQ(level->score, 800);
   engine->RunFrame(1.0 / 60);
   EXPECT_EQ(engine->world.Find("Enemy"), nullptr);
+}
+
+// Every piece leaves its breaking effect where it was; only an enemy shows a score
+// pop-up, at 1.25 times its height (not 1.25 above it). Both are gone 1 s later.
+TEST_F(StructureTest, BreakingEffectWhereThePieceWasAndAnEnemyPopUpAtAQuarterMoreOfItsHeight) {
+  const TemplateRef debris{engine->content.templates().Find("TestDebris")};
+  const TemplateRef popup{engine->content.templates().Find("TestPopup")};
+  Collider2D& bound = *engine->world.Find("RightBound")->GetComponent<Collider2D>();
+  struct Case {
+    const char* piece;
+    StructureType type;
+    float y;
+    bool popsUp;
+  } cases[] = {{"Enemy", StructureType::Enemies, 2, true},
+               {"Pane", StructureType::Enemies, -2, true},
+               {"Plank", StructureType::Wood, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.piece) + " at y = " + std::to_string(c.y));
+    Structure* s = Piece(c.piece);
+    s->structureType = c.type;
+    s->particle = debris;
+    s->scoreParticle = popup;
+    s->transform().SetPosition({5, c.y, 0});
+    s->OnTriggerEnter2D(bound);
+    GameObject* effect = engine->world.Find("TestDebris");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->transform().position().x, 5);
+    EXPECT_FLOAT_EQ(effect->transform().position().y, c.y);
+    GameObject* shown = engine->world.Find("TestPopup");
+    if (c.popsUp) {
+      ASSERT_NE(shown, nullptr);
+      EXPECT_FLOAT_EQ(shown->transform().position().x, 5);
+      EXPECT_FLOAT_EQ(shown->transform().position().y, 1.25f * c.y);
+      EXPECT_FLOAT_EQ(shown->transform().position().z, 0);
+    } else {
+      EXPECT_EQ(shown, nullptr);
+    }
+    Frames(61);
+    EXPECT_EQ(engine->world.Find("TestDebris"), nullptr);
+    EXPECT_EQ(engine->world.Find("TestPopup"), nullptr);
+  }
 }
 
 TEST_F(StructureTest, TopBurnerSlowsOnce) {

@@ -245,8 +245,12 @@ TEST_F(TntTest, TopBurnerHalvesOnceAndSideBoundsDestroyAndScore) {
     SCOPED_TRACE(std::string(c.bound) + " in " + EnumName(c.state));
     box = Start();
     level->SetGameState(c.state);
+    const Vec3 at = box->transform().position();
     box->OnTriggerEnter2D(*engine->world.Find(c.bound)->GetComponent<Collider2D>());
     EXPECT_EQ(level->score, c.score);
+    GameObject* popup = engine->world.Find("TestPopup");
+    ASSERT_NE(popup, nullptr) << "a box always shows its pop-up";
+    EXPECT_FLOAT_EQ(popup->transform().position().y, 1.25f * at.y) << "at 1.25 times its height";
     auto destroyed = EventsNamed("destroyed");
     ASSERT_EQ(destroyed.size(), 1u) << "also unarmed, and also on the end screen";
     EXPECT_EQ(destroyed[0]["kind"], "TNT");
