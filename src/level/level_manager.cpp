@@ -85,6 +85,8 @@ Sequence LevelManager::ReturnCam() {
 }
 
 void LevelManager::Evaluate() {
+  // An enemy destroyed with its parent never removes itself from the list; it counts
+  // as gone, or the level could never be won.
   std::erase_if(enemies, [](const Ref<Structure>& e) { return !e; });
   if (shotsRemaining.empty() && !enemies.empty()) {
     SetGameState(GameState::EndScreen);
@@ -111,6 +113,7 @@ void LevelManager::ClearTrail() { StartSequence(ClearTrailCO()); }
 Sequence LevelManager::ClearTrailCO() {
   for (size_t i = 0; i < trails.size(); ++i) {  // the count is read anew on each pass
     co_await trailClearInterval;
+    // A later turn's run may have emptied the list meanwhile.
     if (i < trails.size() && trails[i]) Destroy(trails[i].Get());
   }
   trails.clear();

@@ -102,6 +102,19 @@ TEST_F(CountScoreTest, TheLastLevelOfASeasonKeepsNextDisabled) {
   EXPECT_TRUE(engine->world.Find("UI/Win/Reload")->GetComponent<Button>()->interactable);
 }
 
+TEST_F(CountScoreTest, AnEnemyDestroyedWithoutBreakingCountsAsGone) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  Frames(10);
+  engine->world.Destroy(engine->world.Find("Enemy"));  // as when its parent goes
+  Frames(1);
+  ASSERT_EQ(level.enemies.size(), 1u) << "still listed";
+  ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 30));
+  EXPECT_EQ(EventsNamed("result")[0]["outcome"], "win");
+}
+
 TEST_F(CountScoreTest, ALevelWithEnemiesButNoMarkersIsLostAtTheEndOfItsEntry) {
   LevelPlan plan;
   plan.markers = 0;
