@@ -87,17 +87,18 @@ void ObjectBuilder::Apply(GameObject& obj, const nlohmann::json& desc, const std
     if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
       c_.Error(path + "/" + key, "unknown key of an object (expected name, tag, active, transform, components, children or template)");
   }
-  // A fixed order, whatever the order of the keys in the file.
-  if (desc.contains("name")) FieldCodec<std::string>::Read(desc["name"], obj.name, c_, path + "/name");
-  if (desc.contains("tag")) FieldCodec<std::string>::Read(desc["tag"], obj.tag, c_, path + "/tag");
-  if (desc.contains("active")) {
+  // A fixed order, whatever the order of the keys in the file. Each key is looked up once.
+  auto end = desc.end();
+  if (auto it = desc.find("name"); it != end) FieldCodec<std::string>::Read(*it, obj.name, c_, path + "/name");
+  if (auto it = desc.find("tag"); it != end) FieldCodec<std::string>::Read(*it, obj.tag, c_, path + "/tag");
+  if (auto it = desc.find("active"); it != end) {
     bool active = obj.activeSelf();
-    FieldCodec<bool>::Read(desc["active"], active, c_, path + "/active");
+    FieldCodec<bool>::Read(*it, active, c_, path + "/active");
     obj.SetActive(active);
   }
-  if (desc.contains("transform")) ApplyTransform(obj, desc["transform"], path + "/transform");
-  if (desc.contains("components")) ApplyComponents(obj, desc["components"], path + "/components", asOverride);
-  if (desc.contains("children")) ApplyChildren(obj, desc["children"], path + "/children", asOverride);
+  if (auto it = desc.find("transform"); it != end) ApplyTransform(obj, *it, path + "/transform");
+  if (auto it = desc.find("components"); it != end) ApplyComponents(obj, *it, path + "/components", asOverride);
+  if (auto it = desc.find("children"); it != end) ApplyChildren(obj, *it, path + "/children", asOverride);
 }
 
 void ObjectBuilder::ApplyTransform(GameObject& obj, const nlohmann::json& t, const std::string& path) {
@@ -154,12 +155,12 @@ void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list,
       }
     }
     if (!target) target = obj.AddComponent(type->create(), type->hooks, &type->name);
-    ApplyFields(*target, desc, p);
+    ApplyFields(*target, *type, desc, p);
   }
 }
 
-void ObjectBuilder::ApplyFields(Component& comp, const nlohmann::json& desc, const std::string& path) {
-  const ComponentType* type = ComponentRegistry::Instance().Find(comp.typeName());
+void ObjectBuilder::ApplyFields(Component& comp, const ComponentType& type, const nlohmann::json& desc,
+                                const std::string& path) {
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type" || IsComment(key)) continue;
@@ -170,7 +171,7 @@ void ObjectBuilder::ApplyFields(Component& comp, const nlohmann::json& desc, con
       comp.SetEnabled(enabled);
       continue;
     }
-    const ComponentType::Field* field = type ? type->FindField(key) : nullptr;
+    const ComponentType::Field* field = type.FindField(key);
     if (!field) {
       c_.Error(p, "unknown field \"" + key + "\" of component " + comp.typeName());
       continue;

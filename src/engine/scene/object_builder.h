@@ -23,6 +23,8 @@
 
 namespace vornik {
 
+struct ComponentType;
+
 class ObjectBuilder {
  public:
   explicit ObjectBuilder(LoadContext& context) : c_(context) {}
@@ -45,7 +47,9 @@ class ObjectBuilder {
   void Apply(GameObject& obj, const nlohmann::json& desc, const std::string& path, bool asOverride);
   void ApplyTransform(GameObject& obj, const nlohmann::json& t, const std::string& path);
   void ApplyComponents(GameObject& obj, const nlohmann::json& list, const std::string& path, bool asOverride);
-  void ApplyFields(Component& comp, const nlohmann::json& desc, const std::string& path);
+  /// `type` is the registered type of `comp` (the component list already looked it up).
+  void ApplyFields(Component& comp, const ComponentType& type, const nlohmann::json& desc,
+                   const std::string& path);
   void ApplyChildren(GameObject& obj, const nlohmann::json& list, const std::string& path, bool asOverride);
 
   LoadContext& c_;
