@@ -134,7 +134,9 @@ void LevelManager::WindForward() {
 
 void LevelManager::PauseGame() {
   SetActive(pauseMenuPanel, true);
-  previousState_ = gameState_;
+  // A second pause must not make "Paused" the state to return to: resuming would then
+  // leave the game paused for good.
+  if (gameState_ != GameState::Paused) previousState_ = gameState_;
   SetGameState(GameState::Paused);
   time().SetTimeScale(0);
 }

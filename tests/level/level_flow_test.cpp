@@ -130,6 +130,7 @@ TEST_F(LevelFlowTest, FastForwardOfferedAfterTheHitOutlivesAPauseAndEndsWithTheT
   EXPECT_FLOAT_EQ(engine->time.timeScale(), 3);
 
   level.PauseGame();
+  level.PauseGame();  // pressed twice: resuming must still return to the turn
   EXPECT_EQ(level.gameState(), GameState::Paused);
   EXPECT_FLOAT_EQ(engine->time.timeScale(), 0);
   const double pausedAt = engine->time.time();
