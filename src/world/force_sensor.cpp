@@ -20,8 +20,21 @@ constexpr int kStepsAfterImpact = 3;
 std::string ForceSensor::NumberText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+  // The shortest digits that read back as exactly `value`, written the way the game's
+  // other tools print a float: plain for decimal exponents -5 to 6, otherwise with an
+  // "E", a sign and at least two exponent digits ("2.5E-07", "1E+07").
+  char sci[32];
+  const std::string digits(sci, std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr);
+  const size_t e = digits.find('e');
+  const int exponent = std::stoi(digits.substr(e + 1));
+  if (exponent >= -5 && exponent < 7) {
+    char fixed[64];
+    return std::string(fixed, std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr);
+  }
+  std::string mantissa = digits.substr(0, e);
+  std::string exp = std::to_string(std::abs(exponent));
+  if (exp.size() < 2) exp = "0" + exp;
+  return mantissa + "E" + (exponent < 0 ? "-" : "+") + exp;
 }
 
 void ForceSensor::Awake() { rb2d = gameObject().GetComponent<Rigidbody2D>(); }

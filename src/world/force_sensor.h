@@ -29,8 +29,8 @@ class ForceSensor : public Component {
   void FixedUpdate() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
 
-  /// The shortest text that reads back as exactly `value` ("-100", "0.06"); "NaN",
-  /// "Infinity" and "-Infinity" for the values that are not finite.
+  /// The shortest text that reads back as exactly `value` ("-100", "0.06", "100000",
+  /// "2.5E-07"); "NaN", "Infinity" and "-Infinity" for the values that are not finite.
   static std::string NumberText(float value);
 
  private:

@@ -94,8 +94,10 @@ TEST(ForceSensorNumbers, ShortestRoundTripText) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{-100, "-100"}, {0.06f, "0.06"}, {0, "0"}, {1.0f / 3, "0.33333334"}, {2.5e-7f, "2.5e-07"},
-               {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"}, {NAN, "NaN"}};
+  } cases[] = {{-100, "-100"},      {0.06f, "0.06"},         {0, "0"},           {1.0f / 3, "0.33333334"},
+               {100000, "100000"},   {1234567, "1234567"},    {1e7f, "1E+07"},    {-1.5e12f, "-1.5E+12"},
+               {1e-5f, "0.00001"},   {2.5e-7f, "2.5E-07"},    {1e-30f, "1E-30"},  {INFINITY, "Infinity"},
+               {-INFINITY, "-Infinity"}, {NAN, "NaN"}};
   for (const Case& c : cases) EXPECT_EQ(ForceSensor::NumberText(c.value), c.text);
 }
 
