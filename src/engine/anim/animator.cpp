@@ -137,6 +137,8 @@ bool Animator::TakeTransition(bool clipEnded) {
 
 void Animator::Advance(float dt) {
   if (!controller) return;
+  // Most animators rest most frames: a finished clip and no trigger waiting.
+  if (settled_ == controller.controller && triggers_.empty()) return;
   if (state_ < 0) Enter(controller.controller->entry);
   // Several triggers sent in one frame each get their transition, in file order.
   for (int guard = 0; guard < 8 && TakeTransition(false); ++guard) {}
