@@ -1,0 +1,29 @@
+#pragma once
+// One button of the level-select grid. The scene gives it its locked look (locked
+// flag set, number hidden, stars inactive); LevelSelect turns it into a playable
+// button for an unlocked level, and the menu handlers read its fields on a press.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace vornik {
+
+class Image;
+class Text;
+
+class LevelButton : public Component {
+ public:
+  /// Build index of the level's scene; valid once the button is unlocked.
+  int buildIndex = 0;
+  /// Index of the level within its season (0-based).
+  int levelId = 0;
+  /// True while the level may not be played; only ever cleared, by LevelSelect.
+  bool isLocked = true;
+  Ref<Image> image;
+  Ref<Text> levelText;
+  /// The star icons, at least three, shown one per star earned.
+  std::vector<Ref<GameObject>> stars;
+};
+
+}  // namespace vornik

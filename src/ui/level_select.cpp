@@ -1,0 +1,67 @@
+#include "ui/level_select.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "engine/core/transform.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "ui/level_button.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(LevelSelect, VORNIK_FIELD(seasonId), VORNIK_FIELD(levelsGrid), VORNIK_FIELD(levelImage),
+                 VORNIK_FIELD(coinsText), VORNIK_FIELD(starsCollectedText));
+
+namespace {
+
+const Season& ShownSeason(int seasonId) {
+  return GameManager::Instance()->GameDataManager->liveData.seasons.at(static_cast<size_t>(seasonId));
+}
+
+/// The general number format: whole numbers without a decimal part.
+std::string GeneralNumber(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+void LevelSelect::Awake() {
+  const Season& season = ShownSeason(seasonId);
+  levelButtons_.assign(season.levels.size(), nullptr);
+  const Transform& grid = levelsGrid->transform();
+  // A grid with more children than levels would have buttons for no level: the extra
+  // ones are left out and stay as the scene made them.
+  for (size_t i = 0; i < levelButtons_.size() && i < grid.children().size(); ++i)
+    levelButtons_[i] = grid.children()[i]->gameObject().GetComponent<LevelButton>();
+}
+
+void LevelSelect::Refresh() {
+  const GameData& progress = GameManager::Instance()->GameDataManager->liveData;
+  const Season& season = ShownSeason(seasonId);
+  coinsText->text = GeneralNumber(progress.coins);
+  int collected = 0;
+  const size_t shown = std::min(levelsGrid->transform().children().size(), season.levels.size());
+  for (size_t i = 0; i < shown; ++i) {
+    const Level& level = season.levels[i];
+    LevelButton* button = levelButtons_[i].Get();
+    if (level.isLocked || !button) continue;
+    button->isLocked = false;
+    button->buildIndex = level.buildIndex;
+    button->image->sprite = levelImage;
+    button->levelText->SetEnabled(true);
+    button->levelId = static_cast<int>(i);
+    button->levelText->text = std::to_string(i + 1);
+    for (int s = 0; s < level.starCount && s < static_cast<int>(button->stars.size()); ++s)
+      if (GameObject* star = button->stars[static_cast<size_t>(s)].Get()) star->SetActive(true);
+    collected += level.starCount;
+  }
+  starsCollectedText->text = std::to_string(collected) + " / " + std::to_string(season.levels.size() * 3);
+}
+
+}  // namespace vornik
