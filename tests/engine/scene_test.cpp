@@ -137,6 +137,62 @@ TEST_F(SceneTest, InstantiateRunsCreationHooksAtOnce) {
   EXPECT_EQ(testing::Journal(), (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable"}));
 }
 
+// Later instances of a plain template replay the steps of the first build: every
+// instance must come out the same, references into its own objects, and a template
+// that fails must fail again every time.
+TEST_F(SceneTest, EveryInstanceOfATemplateIsBuiltAlike) {
+  content.AddTemplate("Crate", R"({
+    "tag": "Piece", "transform": {"position": [1, 2, 3], "rotation": 15, "scale": [2, 0.5]},
+    "components": [
+      {"type": "Holder", "count": 4, "mood": "Angry", "numbers": [7, 8], "target": {"ref": "Lid/Hinge"},
+       "peer": {"ref": "Lid"}, "spawn": "Crate", "targets": [{"ref": "."}, {"ref": "Lid"}]},
+      {"type": "Recorder", "label": "crate", "enabled": false}],
+    "children": [{"name": "Lid", "active": false, "transform": {"position": [0, 1]},
+                  "components": [{"type": "Holder", "label": "lid"}],
+                  "children": [{"name": "Hinge", "tag": "Joint"}]}]
+  })");
+  content.AddTemplate("Dangling", R"({"components": [{"type": "Holder", "target": {"ref": "Nowhere"}}]})");
+  content.AddScene(R"({"objects": []})");
+  Load(0);
+  std::vector<GameObject*> crates;
+  for (int i = 0; i < 3; ++i) crates.push_back(Instantiate("Crate", {0, 0, 0}, 0));
+  for (GameObject* c : crates) {
+    SCOPED_TRACE(c == crates[0] ? "first build" : "replayed");
+    EXPECT_EQ(c->name, "Crate");
+    EXPECT_EQ(c->tag, "Piece");
+    EXPECT_EQ(c->transform().localScale(), (Vec3{2, 0.5f, 1}));
+    auto* h = c->GetComponent<Holder>();
+    auto* rec = c->GetComponent<testing::Recorder>();
+    ASSERT_TRUE(h && rec);
+    EXPECT_FALSE(rec->enabled());
+    EXPECT_EQ(rec->label, "crate");
+    EXPECT_EQ(h->count, 4);
+    EXPECT_EQ(h->mood, Mood::Angry);
+    EXPECT_EQ(h->numbers, (std::vector<int>{7, 8}));
+    EXPECT_EQ(h->spawn.name(), "Crate");
+    Transform* lid = c->transform().Find("Lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_FALSE(lid->gameObject().activeSelf());
+    EXPECT_EQ(lid->localPosition(), (Vec3{0, 1, 0}));
+    EXPECT_EQ(lid->gameObject().GetComponent<Holder>()->label, "lid");
+    ASSERT_EQ(lid->childCount(), 1);
+    EXPECT_EQ(lid->GetChild(0)->gameObject().tag, "Joint");
+    EXPECT_EQ(h->target.Get(), &lid->GetChild(0)->gameObject()) << "a reference into its own instance";
+    EXPECT_EQ(h->peer.Get(), lid->gameObject().GetComponent<Holder>());
+    ASSERT_EQ(h->targets.size(), 2u);
+    EXPECT_EQ(h->targets[0].Get(), c);
+    EXPECT_EQ(h->targets[1].Get(), &lid->gameObject());
+  }
+  for (int i = 0; i < 2; ++i) {
+    try {
+      Instantiate("Dangling", {0, 0, 0}, 0);
+      ADD_FAILURE() << "attempt " << i << " did not fail";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("Nowhere"), std::string::npos) << "attempt " << i << ": " << e.what();
+    }
+  }
+}
+
 TEST_F(SceneTest, ALoadKeepsSurvivorsAndDestroysTheRest) {
   content.AddScene(R"({"name": "First", "objects": [
     {"name": "Manager", "components": [{"type": "Survivor"}], "children": [{"name": "Child"}]},

@@ -9,16 +9,96 @@
 
 namespace vornik {
 
+enum class TemplatePlanOp : int {
+  NewObject, Name, Tag, Active, Position, Rotation, Scale, AddComponent, Enabled, Field
+};
+
+/// One step of a plain template's build, as ObjectBuilder::Replay repeats it.
+struct TemplatePlanStep {
+  TemplatePlanOp op = TemplatePlanOp::NewObject;
+  int object = -1;     // the object acted on, in build order; for NewObject its parent (-1: the root's)
+  int component = -1;  // Enabled and Field: the component, in build order
+  std::string text;    // Name and Tag: the value; Field: the JSON path the read reports
+  Vec3 vector;         // Position and Scale
+  float number = 0;    // Rotation
+  bool flag = false;   // Active and Enabled
+  const ComponentType* type = nullptr;          // AddComponent
+  const ComponentType::Field* field = nullptr;  // Field
+  const nlohmann::json* value = nullptr;        // Field: the value read, inside the template
+};
+
+struct TemplatePlan {
+  std::vector<TemplatePlanStep> steps;
+};
+
 namespace {
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 const char* const kObjectKeys[] = {"template", "name", "tag", "active", "transform", "components", "children"};
+using PlanOp = TemplatePlanOp;
 }  // namespace
+
+int ObjectBuilder::RecordedIndex(const GameObject& obj) const {
+  for (size_t i = recordedFrom_; i < objects_.size(); ++i)
+    if (objects_[i].get() == &obj) return static_cast<int>(i - recordedFrom_);
+  return -1;
+}
+
+TemplatePlanStep* ObjectBuilder::Record(TemplatePlanOp op, const GameObject& obj) {
+  if (!recording_) return nullptr;
+  TemplatePlanStep s;
+  s.op = op;
+  s.object = RecordedIndex(obj);
+  if (s.object < 0) recordable_ = false;
+  recording_->steps.push_back(std::move(s));
+  return &recording_->steps.back();
+}
+
+int ObjectBuilder::RecordedComponent(const Component& comp) {
+  auto it = std::find(recordedComponents_.begin(), recordedComponents_.end(), &comp);
+  if (it == recordedComponents_.end()) {
+    recordable_ = false;  // a component the recording did not make
+    return -1;
+  }
+  return static_cast<int>(it - recordedComponents_.begin());
+}
 
 GameObject* ObjectBuilder::NewObject(Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>());
   GameObject* obj = objects_.back().get();
   if (parent) obj->transform().SetParent(parent, false);
+  if (recording_) {
+    TemplatePlanStep s;
+    s.object = parent ? RecordedIndex(parent->gameObject()) : -1;
+    if (parent && s.object < 0) recordable_ = false;  // a parent from outside the template
+    recording_->steps.push_back(std::move(s));
+  }
   return obj;
+}
+
+GameObject* ObjectBuilder::Replay(const TemplatePlan& plan, Transform* parent) {
+  std::vector<GameObject*> made;
+  std::vector<Component*> components;
+  for (const TemplatePlanStep& s : plan.steps) {
+    GameObject* obj = s.op == PlanOp::NewObject ? nullptr : made[static_cast<size_t>(s.object)];
+    switch (s.op) {
+      case PlanOp::NewObject:
+        made.push_back(NewObject(s.object < 0 ? parent : &made[static_cast<size_t>(s.object)]->transform()));
+        if (made.size() == 1) c_.SetRelativeBase(&made.front()->transform());
+        break;
+      case PlanOp::Name: obj->name = s.text; break;
+      case PlanOp::Tag: obj->tag = s.text; break;
+      case PlanOp::Active: obj->SetActive(s.flag); break;
+      case PlanOp::Position: obj->transform().SetLocalPosition(s.vector); break;
+      case PlanOp::Rotation: obj->transform().SetLocalRotation(s.number); break;
+      case PlanOp::Scale: obj->transform().SetLocalScale(s.vector); break;
+      case PlanOp::AddComponent:
+        components.push_back(obj->AddComponent(s.type->create(), s.type->hooks, &s.type->name));
+        break;
+      case PlanOp::Enabled: components[static_cast<size_t>(s.component)]->SetEnabled(s.flag); break;
+      case PlanOp::Field: s.field->read(*components[static_cast<size_t>(s.component)], *s.value, c_, s.text); break;
+    }
+  }
+  return made.front();
 }
 
 GameObject* ObjectBuilder::Build(const nlohmann::json& desc, const std::string& path, Transform* parent) {
@@ -27,6 +107,7 @@ GameObject* ObjectBuilder::Build(const nlohmann::json& desc, const std::string& 
     return nullptr;
   }
   if (desc.contains("template")) {
+    recordable_ = false;  // replaying would skip the inner template's own checks
     const auto& name = desc["template"];
     if (!name.is_string()) {
       c_.Error(path + "/template", "expected a template name, found " + JsonKindName(name));
@@ -56,7 +137,10 @@ GameObject* ObjectBuilder::BuildTemplate(const std::string& name, const std::str
   LoadContext::Scope scope(c_, t->file, nullptr);
   GameObject* root = nullptr;
   const auto& desc = t->object;
-  if (!desc.is_object()) {
+  if (recording_) recordable_ = false;  // a template inside the one being recorded
+  if (t->plan) {
+    root = Replay(*t->plan, parent);
+  } else if (!desc.is_object()) {
     c_.Error("", "expected an object description, found " + JsonKindName(desc));
   } else if (desc.contains("template")) {
     // A variant of another template: the base's references stay relative to the
@@ -71,10 +155,27 @@ GameObject* ObjectBuilder::BuildTemplate(const std::string& name, const std::str
       }
     }
   } else {
+    // The first build of a plain template records its steps; kept only if it was sound.
+    TemplatePlan plan;
+    const bool record = !recording_ && !t->planTried;
+    const size_t errorsBefore = c_.errors().size();
+    if (record) {
+      recording_ = &plan;
+      recordedFrom_ = objects_.size();
+      recordedComponents_.clear();
+      recordable_ = true;
+    }
     root = NewObject(parent);
     root->name = name;
+    if (auto* s = Record(PlanOp::Name, *root)) s->text = name;
     c_.SetRelativeBase(&root->transform());
     Apply(*root, desc, "", /*asOverride=*/false);
+    if (record) {
+      recording_ = nullptr;
+      t->planTried = true;
+      if (recordable_ && c_.errors().size() == errorsBefore)
+        t->plan = std::make_shared<const TemplatePlan>(std::move(plan));
+    }
   }
   stack.pop_back();
   return root;
@@ -89,12 +190,20 @@ void ObjectBuilder::Apply(GameObject& obj, const nlohmann::json& desc, const std
   }
   // A fixed order, whatever the order of the keys in the file. Each key is looked up once.
   auto end = desc.end();
-  if (auto it = desc.find("name"); it != end) FieldCodec<std::string>::Read(*it, obj.name, c_, path + "/name");
-  if (auto it = desc.find("tag"); it != end) FieldCodec<std::string>::Read(*it, obj.tag, c_, path + "/tag");
+  if (recording_ && asOverride) recordable_ = false;
+  if (auto it = desc.find("name"); it != end) {
+    FieldCodec<std::string>::Read(*it, obj.name, c_, path + "/name");
+    if (auto* s = Record(PlanOp::Name, obj)) s->text = obj.name;
+  }
+  if (auto it = desc.find("tag"); it != end) {
+    FieldCodec<std::string>::Read(*it, obj.tag, c_, path + "/tag");
+    if (auto* s = Record(PlanOp::Tag, obj)) s->text = obj.tag;
+  }
   if (auto it = desc.find("active"); it != end) {
     bool active = obj.activeSelf();
     FieldCodec<bool>::Read(*it, active, c_, path + "/active");
     obj.SetActive(active);
+    if (auto* s = Record(PlanOp::Active, obj)) s->flag = active;
   }
   if (auto it = desc.find("transform"); it != end) ApplyTransform(obj, *it, path + "/transform");
   if (auto it = desc.find("components"); it != end) ApplyComponents(obj, *it, path + "/components", asOverride);
@@ -112,15 +221,18 @@ void ObjectBuilder::ApplyTransform(GameObject& obj, const nlohmann::json& t, con
       v.z = 0;
       FieldCodec<Vec3>::Read(it.value(), v, c_, p);
       tr.SetLocalPosition(v);
+      if (auto* s = Record(PlanOp::Position, obj)) s->vector = v;
     } else if (key == "rotation") {
       float r = tr.localRotation();
       FieldCodec<float>::Read(it.value(), r, c_, p);
       tr.SetLocalRotation(r);
+      if (auto* s = Record(PlanOp::Rotation, obj)) s->number = r;
     } else if (key == "scale") {
       Vec3 v{1, 1, 1};
       FieldCodec<Vec3>::Read(it.value(), v, c_, p);
       if (it.value().is_array() && it.value().size() == 2) v.z = 1;
       tr.SetLocalScale(v);
+      if (auto* s = Record(PlanOp::Scale, obj)) s->vector = v;
     } else if (!IsComment(key)) {
       c_.Error(p, "unknown key of a transform (expected position, rotation or scale)");
     }
@@ -146,6 +258,7 @@ void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list,
     }
     Component* target = nullptr;
     if (asOverride) {
+      recordable_ = false;
       int wanted = seen[typeName]++;
       for (auto& comp : obj.components()) {
         if (comp->typeName() == typeName && wanted-- == 0) {
@@ -154,7 +267,13 @@ void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list,
         }
       }
     }
-    if (!target) target = obj.AddComponent(type->create(), type->hooks, &type->name);
+    if (!target) {
+      target = obj.AddComponent(type->create(), type->hooks, &type->name);
+      if (auto* s = Record(PlanOp::AddComponent, obj)) {
+        s->type = type;
+        recordedComponents_.push_back(target);
+      }
+    }
     ApplyFields(*target, *type, desc, p);
   }
 }
@@ -169,6 +288,10 @@ void ObjectBuilder::ApplyFields(Component& comp, const ComponentType& type, cons
       bool enabled = comp.enabled();
       FieldCodec<bool>::Read(it.value(), enabled, c_, p);
       comp.SetEnabled(enabled);
+      if (auto* s = Record(PlanOp::Enabled, comp.gameObject())) {
+        s->component = RecordedComponent(comp);
+        s->flag = enabled;
+      }
       continue;
     }
     const ComponentType::Field* field = type.FindField(key);
@@ -177,12 +300,19 @@ void ObjectBuilder::ApplyFields(Component& comp, const ComponentType& type, cons
       continue;
     }
     field->read(comp, it.value(), c_, p);
+    if (auto* s = Record(PlanOp::Field, comp.gameObject())) {
+      s->component = RecordedComponent(comp);
+      s->field = field;
+      s->value = &it.value();
+      s->text = std::move(p);
+    }
   }
 }
 
 void ObjectBuilder::ApplyChildren(GameObject& obj, const nlohmann::json& list, const std::string& path,
                                   bool asOverride) {
   if (!list.is_array()) return c_.Error(path, "expected an array of objects, found " + JsonKindName(list));
+  if (asOverride) recordable_ = false;
   std::vector<Transform*> unmatched = obj.transform().children();
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& desc = list[i];

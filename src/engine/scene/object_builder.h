@@ -12,6 +12,11 @@
 //   {"template": "WoodPlank", "name": "Plank 3", "transform": {…},
 //    "components": [{"type": "Structure", "health": 60}],   // merged by type, in order
 //    "children": [{"name": "Crack", "active": false}]}       // merged by child name
+//
+// A plain template (no variant of another, no template inside) is walked once: the
+// steps of its first sound build are kept with it, and later instances replay them
+// (the same objects, settings and field reads in the same order, so the same
+// references and the same errors), without checking keys or building paths again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +29,9 @@
 namespace vornik {
 
 struct ComponentType;
+struct TemplatePlan;
+struct TemplatePlanStep;
+enum class TemplatePlanOp : int;
 
 class ObjectBuilder {
  public:
@@ -52,8 +60,22 @@ class ObjectBuilder {
                    const std::string& path);
   void ApplyChildren(GameObject& obj, const nlohmann::json& list, const std::string& path, bool asOverride);
 
+  GameObject* Replay(const TemplatePlan& plan, Transform* parent);
+  /// While a template is recorded: appends a step acting on `obj` and returns it for
+  /// its value; null otherwise.
+  TemplatePlanStep* Record(TemplatePlanOp op, const GameObject& obj);
+  /// The index of `obj` among the objects of the template being recorded.
+  int RecordedIndex(const GameObject& obj) const;
+  int RecordedComponent(const Component& comp);
+
   LoadContext& c_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // While a plain template's first build runs: its steps so far, the first of its
+  // objects, its components, and whether it still qualifies.
+  TemplatePlan* recording_ = nullptr;
+  size_t recordedFrom_ = 0;
+  std::vector<const Component*> recordedComponents_;
+  bool recordable_ = false;
 };
 
 }  // namespace vornik

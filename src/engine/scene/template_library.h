@@ -1,16 +1,23 @@
 #pragma once
 // Every template of the content, by name (the file stem under content/templates/).
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace vornik {
 
+struct TemplatePlan;
+
 struct TemplateDesc {
   std::string name;
   std::string file;      // for error messages
   nlohmann::json object; // the object description
+  // The builder's steps for this template, kept after its first sound build when the
+  // template is plain (see ObjectBuilder); later instances replay them.
+  mutable std::shared_ptr<const TemplatePlan> plan;
+  mutable bool planTried = false;
 };
 
 /// A reference to a template by name, as component fields hold it. Reads as none when
