@@ -124,13 +124,7 @@ inline const char* kTestSpit = R"({"tag": "spit", "components": [
 class LevelFixture : public GameFixture {
  public:
   void Build(const LevelPlan& plan) {
-    content.AddTemplate("TestSpit", kTestSpit);
-    content.AddTemplate("TestTrail", R"({"components": []})");
-    std::string clips;
-    for (const char* name : {"wood_contact", "wood_destroy", "stone_contact", "stone_destroy", "glass_destroy",
-                             "tnt_explode", "enemy_1", "enemy_2"})
-      clips += std::string(clips.empty() ? "" : ", ") + "\"" + name + "\": {\"synth\": \"Knock\", \"length\": 0.1}";
-    content.Write("audio/test_sfx.json", "{\"clips\": {" + clips + "}}");
+    AddLevelAssets();
     std::string levels;
     for (int i = 0; i < plan.levelsInSeason; ++i)
       levels += std::string(i ? ", " : "") + R"({"buildIndex": 1, "isLocked": )" + (i ? "true" : "false") +
@@ -138,6 +132,16 @@ class LevelFixture : public GameFixture {
     content.AddScene(ManagerScene(R"("saveFileName": "save.dat", "liveData": {"coins": 0, "seasons": [{"seasonName": "S0", "levels": [)" +
                                   levels + "]}]}"));
     content.AddScene(LevelSceneJson(plan));
+  }
+  /// The templates and sound clips that the scene of LevelSceneJson names.
+  void AddLevelAssets() {
+    content.AddTemplate("TestSpit", kTestSpit);
+    content.AddTemplate("TestTrail", R"({"components": []})");
+    std::string clips;
+    for (const char* name : {"wood_contact", "wood_destroy", "stone_contact", "stone_destroy", "glass_destroy",
+                             "tnt_explode", "enemy_1", "enemy_2"})
+      clips += std::string(clips.empty() ? "" : ", ") + "\"" + name + "\": {\"synth\": \"Knock\", \"length\": 0.1}";
+    content.Write("audio/test_sfx.json", "{\"clips\": {" + clips + "}}");
   }
   /// Launches and enters level 0 of season 0.
   LevelManager& Enter() {

@@ -11,7 +11,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "support/game_fixture.h"
+#include <nlohmann/json.hpp>
+
+#include "support/level_fixture.h"
 #include "ui/level_button.h"
 #include "ui/level_select.h"
 
@@ -23,7 +25,7 @@ struct CatalogueLevel {
   int buildIndex = 1;
 };
 
-class MenuFixture : public GameFixture {
+class MenuFixture : public LevelFixture {
  public:
   MenuFixture() {
     std::filesystem::copy(std::filesystem::path(VORNIK_SOURCE_CONTENT) / "sprites", content.path() / "sprites",
@@ -73,9 +75,11 @@ class MenuFixture : public GameFixture {
            {"name": "Grid", "children": [)" + grid + "]}]}]}";
   }
 
-  /// Writes scene 0 and launches the game on it.
-  void LaunchMenu(const std::vector<CatalogueLevel>& levels, int gridButtons, float coins = 0) {
-    content.AddScene(ManagerScene(Catalogue(levels, coins), MenuObjects(gridButtons)));
+  /// Writes scene 0 (with `moreObjects` after the canvas) and launches the game on it.
+  void LaunchMenu(const std::vector<CatalogueLevel>& levels, int gridButtons, float coins = 0,
+                  const std::string& moreObjects = "") {
+    content.AddScene(ManagerScene(Catalogue(levels, coins),
+                                  MenuObjects(gridButtons) + (moreObjects.empty() ? "" : ", " + moreObjects)));
     for (const std::string& extra : extraScenes) content.AddScene(extra);
     Launch();
   }
@@ -96,6 +100,21 @@ class MenuFixture : public GameFixture {
   }
   LevelButton* Button(int i) const { return Get<LevelButton>("Canvas/LevelSelect/Grid/L" + std::to_string(i)); }
   void ShowLevelSelect() { Find("Canvas/LevelSelect")->SetActive(true); }
+
+  /// A level scene of LevelSceneJson (one enemy, so that it stays in play) with the
+  /// level's UIButtons on "Buttons" and a return-to-menu question "UI/ReturnMenu".
+  std::string LevelWithButtons() {
+    AddLevelAssets();
+    LevelPlan plan;
+    plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+    nlohmann::json scene = nlohmann::json::parse(LevelSceneJson(plan));
+    for (auto& o : scene["objects"])
+      if (o["name"] == "UI") o["children"].push_back({{"name", "ReturnMenu"}, {"active", false}});
+    scene["objects"].push_back(nlohmann::json::parse(R"({"name": "Buttons", "components": [{"type": "UIButtons",
+        "levelManager": {"ref": "Level"}, "pauseMenuPanel": {"ref": "UI/Pause"}, "returnMenuPopup": {"ref": "UI/ReturnMenu"}},
+        {"type": "UIButtonHandler"}]})"));
+    return scene.dump();
+  }
 
   /// Scenes placed after scene 0, in build order (set before LaunchMenu).
   std::vector<std::string> extraScenes;
