@@ -58,6 +58,39 @@ class SequenceTest : public ::testing::Test {
   }
 };
 
+/// Sequences that log their name at every resume: A and C every frame, B every three
+/// frames, and D, which A starts on its second resume.
+class Order : public Component {
+ public:
+  std::vector<std::string> log;
+  WaitForSeconds threeFrames{0.05f};
+  Sequence Every(std::string name, bool slow) {
+    for (int run = 0;; ++run) {
+      log.push_back(name);
+      if (name == "A" && run == 2) StartSequence(Every("D", false));
+      if (slow) co_await threeFrames;
+      else co_await WaitForFrame{};
+    }
+  }
+};
+
+// Sequences due in the same frame resume in the order of the waiting list, in which a
+// wait takes its place when it begins: a sequence that is not due keeps its place among
+// those that resume around it, and one started inside another suspends before it.
+TEST_F(SequenceTest, SequencesDueTogetherResumeInTheOrderTheirWaitsBegan) {
+  Order* o = engine.world.CreateObject("order")->AddComponent<Order>();
+  o->StartSequence(o->Every("A", false));
+  o->StartSequence(o->Every("B", true));
+  o->StartSequence(o->Every("C", false));
+  const std::vector<std::vector<std::string>> expected = {
+      {"A", "C"}, {"A", "D", "C"}, {"D", "A", "B", "C"}, {"D", "A", "C"}, {"D", "A", "C"}, {"D", "A", "B", "C"}};
+  for (size_t f = 0; f < expected.size(); ++f) {
+    o->log.clear();
+    Frames(1);
+    EXPECT_EQ(o->log, expected[f]) << "frame " << f + 1;
+  }
+}
+
 TEST_F(SequenceTest, StartRunsToTheFirstWaitInsideTheStartingCall) {
   SequenceHandle h = steps->StartSequence(steps->GameTimeWaits());
   EXPECT_EQ(steps->log, (std::vector<std::string>{"begin"}));
