@@ -132,6 +132,34 @@ TEST_F(AnimatorTest, StepTracksSwapSpritesAndActivationAndGroupAlphaFadesTheTree
   EXPECT_EQ(AlphaGroup::EffectiveAlpha(*star1), 0);
 }
 
+// A finished clip with no way out rests: its last pose was written once, so code may
+// change what it animated; a trigger or Play still moves it on.
+TEST_F(AnimatorTest, AFinishedClipLeavesItsPropertiesToCodeUntilMovedOn) {
+  anim->SetTrigger("fadeout");
+  f.Frames(70);  // past the end of the one-second clip
+  EXPECT_EQ(anim->currentStateName(), "FadeOut");
+  auto* sprite = star1->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(sprite->sprite.name(), "b");
+  sprite->SetSprite("a");
+  star2->SetActive(true);
+  f.Frames(30);
+  EXPECT_EQ(sprite->sprite.name(), "a") << "not written again";
+  EXPECT_TRUE(star2->activeSelf());
+  EXPECT_EQ(anim->stateTime(), 1);
+
+  ASSERT_TRUE(anim->Play("FadeOut"));
+  f.Frames(1);
+  EXPECT_LT(anim->stateTime(), 0.1f) << "restarted";
+  f.Frames(35);
+  EXPECT_EQ(sprite->sprite.name(), "b");
+  EXPECT_FALSE(star2->activeSelf());
+  f.Frames(40);
+  anim->SetTrigger("spin");
+  f.Frames(30);
+  EXPECT_EQ(anim->currentStateName(), "Spin");
+  EXPECT_NEAR(f.Find("Panel")->transform().localRotation(), 180, 7);
+}
+
 TEST_F(AnimatorTest, DisablingFreezesPoseAndTriggersAndUnscaledTimeRunsWhilePaused) {
   anim->SetTrigger("pop1");
   f.Frames(15);
