@@ -158,6 +158,21 @@ TEST_F(MenuHandlersTest, PauseResumeAndFastForwardReachTheLevel) {
   EXPECT_EQ(TimeScale(), Level().windingSpeed);
 }
 
+TEST_F(MenuHandlersTest, TheDeclineOfThePlayOnShowsTheLosePanelAndTheIntroSkipLoadsSceneTwo) {
+  EnterLevel(0);
+  UntilAwaiting();
+  f.Find("UI/PlayOn")->SetActive(true);
+  InLevel().WinLose_SkipPlayOn();
+  EXPECT_FALSE(f.Find("UI/PlayOn")->activeSelf());
+  EXPECT_TRUE(f.Find("UI/Lose")->activeSelf());
+  ASSERT_EQ(f.EventsNamed("result").size(), 1u);
+  EXPECT_EQ(f.EventsNamed("result")[0]["outcome"], "lose");
+
+  InLevel().Skip_Cutscene1();
+  f.Frames(2);
+  EXPECT_EQ(Scene(), UIButtons::kSceneAfterIntro);
+}
+
 TEST_F(MenuHandlersTest, ReloadFromThePauseMenuRestartsTheLevelAtNormalSpeed) {
   EnterLevel(1);
   UntilAwaiting();
