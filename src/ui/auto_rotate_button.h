@@ -1,0 +1,23 @@
+#pragma once
+// The auto-aim switch: a button whose "on" mark shows the autoAim preference. The mark
+// is set from the preference once, when the button starts, and from then on follows
+// the button's own presses.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace vornik {
+
+class Image;
+
+class AutoRotateButton : public Component {
+ public:
+  /// The mark of the switched-on state.
+  Ref<Image> on;
+
+  void Start() override;
+  /// Flips autoAim between 0 and 1, shows the mark exactly when it is 1, and stores
+  /// the preferences.
+  void Toggle_AutoRotate();
+};
+
+}  // namespace vornik

@@ -1,0 +1,13 @@
+#include "ui/no_mic_popup.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/ui/text.h"
+#include "ui/loaded_texts.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(NoMicPopup, VORNIK_FIELD(nomic_text));
+
+void NoMicPopup::FillTranslationFields() { nomic_text->text = LoadedTexts().NOMIC_TEXT; }
+
+}  // namespace vornik

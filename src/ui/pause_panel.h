@@ -1,0 +1,23 @@
+#pragma once
+// The pause menu's two lines: which episode and which level of how many is paused.
+// Refilled every time the menu opens, from the selected season and level and the live
+// progress, so they always name the level being played.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace vornik {
+
+class Text;
+
+class PausePanel : public Component {
+ public:
+  Ref<Text> episodeText;
+  Ref<Text> levelText;
+
+  void OnEnable() override { FillLabels(); }
+  /// "EPISODE 1" (the season index as stored) and "LEVEL  3/15" (two spaces, the
+  /// level's number from 1, the season's level count).
+  void FillLabels();
+};
+
+}  // namespace vornik

@@ -1,0 +1,13 @@
+#include "ui/return_menu_popup.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/ui/text.h"
+#include "ui/loaded_texts.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(ReturnMenuPopup, VORNIK_FIELD(returnmenu_text));
+
+void ReturnMenuPopup::FillTranslationFields() { returnmenu_text->text = LoadedTexts().RETURNMENU_POPUP_TEXT; }
+
+}  // namespace vornik

@@ -1,0 +1,37 @@
+#pragma once
+// The settings dialog: its labels in the loaded language and its sound toggle showing
+// the stored preference, both refreshed every time the dialog opens, and the dialog's
+// own buttons (close, privacy policy, mute).
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace vornik {
+
+class Text;
+class Toggle;
+
+class SettingsPanel : public Component {
+ public:
+  Ref<Text> settings_header;
+  Ref<Text> settings_mutesounds;
+  /// Optional: a dialog without a music switch has no such label.
+  Ref<Text> settings_mutemusic;
+  /// The product's privacy policy page, set in the scene.
+  std::string privacyPolicyURL;
+  Ref<Toggle> muteSound;
+
+  void OnEnable() override { FillTranslationFields(); }
+  /// The labels from the loaded language, then the mute toggle set from the
+  /// preference. The toggle is set without calling its handlers: opening the dialog
+  /// changes nothing and writes nothing.
+  void FillTranslationFields();
+
+  void Generic_CloseDialog(GameObject& dialogToClose);
+  void SettingsPanel_Link_PrivacyPolicy();
+  /// muteSound preference = 1 while tg is on, else 0; stored at once.
+  void SettingsPanel_MuteToggle(Toggle& tg);
+};
+
+}  // namespace vornik
