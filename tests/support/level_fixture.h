@@ -169,6 +169,15 @@ class LevelFixture : public GameFixture {
   }
   void Down() { engine->input.PointerDown(0, {900, 500}); }
   void Up() { engine->input.PointerUp(0); }
+  /// Waits for the creature to charge, then taps once (down for one frame); false when
+  /// it never charged.
+  bool TapWhenCharged(const LevelManager& level) {
+    if (!RunUntil([&] { return level.gameState() == GameState::Charged; })) return false;
+    Down();
+    engine->RunFrame(1.0 / 60);
+    Up();
+    return true;
+  }
   /// Runs frames until the predicate holds (at most `limit` frames); returns whether it did.
   template <class P>
   bool RunUntil(P done, int limit = 60 * 60) {

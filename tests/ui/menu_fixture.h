@@ -16,6 +16,7 @@
 #include "support/level_fixture.h"
 #include "ui/level_button.h"
 #include "ui/level_select.h"
+#include "support/object_path.h"
 
 namespace vornik::testing {
 
@@ -85,14 +86,7 @@ class MenuFixture : public LevelFixture {
   }
 
   /// An object by its path from a root, active or not.
-  GameObject* Find(const std::string& path) const {
-    for (const auto& o : engine->world.objects()) {
-      std::string full = o->name;
-      for (Transform* t = o->transform().parent(); t; t = t->parent()) full = t->gameObject().name + "/" + full;
-      if (full == path) return o.get();
-    }
-    return nullptr;
-  }
+  GameObject* Find(const std::string& path) const { return testing::FindAnyByPath(*engine, path); }
   template <class T>
   T* Get(const std::string& path) const {
     GameObject* o = Find(path);

@@ -25,6 +25,7 @@
 #include "platform/headless/headless_runner.h"
 #include "support/temp_dir.h"
 #include "ui/level_button.h"
+#include "support/object_path.h"
 
 namespace vornik {
 namespace {
@@ -43,14 +44,7 @@ class ShippedMenuTest : public ::testing::Test {
   }
 
   /// The object at `path` from a root, active or not.
-  GameObject* Find(const std::string& path) const {
-    for (const auto& o : engine->world.objects()) {
-      std::string full = o->name;
-      for (Transform* t = o->transform().parent(); t; t = t->parent()) full = t->gameObject().name + "/" + full;
-      if (full == path) return o.get();
-    }
-    return nullptr;
-  }
+  GameObject* Find(const std::string& path) const { return testing::FindAnyByPath(*engine, path); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runner->Step();
   }
