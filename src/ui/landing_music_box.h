@@ -1,0 +1,27 @@
+#pragma once
+// The title music's player. When it starts it takes the muteMusic preference (muted
+// exactly when it is 1) and shows it on the music toggle without calling the toggle's
+// handlers; MuteMusic, the toggle's handler, changes and stores the choice.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace vornik {
+
+class AudioSource;
+class Toggle;
+
+class LandingMusicBox : public Component {
+ public:
+  /// The title screen's music toggle: on while the music is muted.
+  Ref<Toggle> muteMusictg;
+
+  void Awake() override;
+  void Start() override;
+  /// Mutes the music while `tg` is on, unmutes it otherwise, and stores the choice.
+  void MuteMusic(Toggle& tg);
+
+ private:
+  AudioSource* player_ = nullptr;  // on this object
+};
+
+}  // namespace vornik
