@@ -1,0 +1,89 @@
+// The shipped title screen: a touch on the home panel's music toggle mutes the title
+// music and stores the choice, and the walkers cross the part of the ground the camera
+// shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "core/launch.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_layout.h"
+#include "platform/headless/headless_runner.h"
+#include "support/object_path.h"
+#include "support/temp_dir.h"
+
+namespace vornik {
+namespace {
+
+class ShippedTitleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = std::make_unique<Engine>();
+    engine->logToStderr = false;
+    engine->application.dataDirectoryOverride = data.str();
+    LaunchGame(*engine, VORNIK_SOURCE_CONTENT, {});
+    runner = std::make_unique<HeadlessRunner>(*engine);
+  }
+  GameObject* Find(const std::string& path) const { return testing::FindAnyByPath(*engine, path); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runner->Step();
+  }
+  /// A finger down and up on the centre of the widget as it is laid out on screen.
+  void Touch(const std::string& path) {
+    GameObject* widget = Find(path);
+    ASSERT_TRUE(widget) << path;
+    WidgetBox box;
+    ASSERT_TRUE(FindWidgetBox(*widget, box)) << path << " is not on screen";
+    const Canvas* canvas = nullptr;
+    for (Transform* t = &widget->transform(); t && !canvas; t = t->parent()) canvas = t->gameObject().GetComponent<Canvas>();
+    ASSERT_TRUE(canvas);
+    engine->input.PointerDown(0, canvas->CanvasToScreen(box.toCanvas.Apply((box.min + box.max) * 0.5f)));
+    runner->Step();
+    engine->input.PointerUp(0);
+    runner->Step();
+  }
+
+  testing::TempDir data;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<HeadlessRunner> runner;
+};
+
+TEST_F(ShippedTitleTest, TheHomePanelsMusicToggleMutesTheTitleMusicAndStoresIt) {
+  Frames(30);
+  AudioSource& music = *Find("Title Music")->GetComponent<AudioSource>();
+  Toggle& toggle = *Find("Canvas/HomePanel/MusicToggle")->GetComponent<Toggle>();
+  EXPECT_TRUE(music.loop);
+  EXPECT_FALSE(music.mute);
+  EXPECT_FALSE(toggle.isOn);
+  Touch("Canvas/HomePanel/MusicToggle");
+  EXPECT_TRUE(toggle.isOn);
+  EXPECT_TRUE(music.mute);
+  EXPECT_EQ(GameManager::Instance()->GameDataManager->muteMusic, 1);
+  Touch("Canvas/HomePanel/MusicToggle");
+  EXPECT_FALSE(music.mute);
+  EXPECT_EQ(GameManager::Instance()->GameDataManager->muteMusic, 0);
+}
+
+TEST_F(ShippedTitleTest, TheWalkersCrossTheGroundInView) {
+  // The camera sees x from about -15 to 15: 4 s into the first walk, at any of its
+  // speeds, the creature is in view.
+  Frames(60 * 4);
+  const Vec3 p = Find("Cutie Vornik")->transform().position();
+  EXPECT_GT(p.x, -15);
+  EXPECT_LT(p.x, 15);
+  for (const char* name : {"Cutie G", "Cutie Y", "Cutie P"}) {
+    SCOPED_TRACE(name);
+    EXPECT_GT(Find(name)->transform().position().x, p.x);  // the companions lead
+  }
+}
+
+}  // namespace
+}  // namespace vornik
