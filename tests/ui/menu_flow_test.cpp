@@ -26,6 +26,7 @@
 #include "support/temp_dir.h"
 #include "ui/level_button.h"
 #include "support/object_path.h"
+#include "support/widget_touch.h"
 
 namespace vornik {
 namespace {
@@ -56,18 +57,7 @@ class ShippedMenuTest : public ::testing::Test {
   /// the centre of the widget as it is then laid out on screen.
   void Touch(const std::string& path) {
     Frames(30);
-    GameObject* widget = Find(path);
-    ASSERT_TRUE(widget) << path;
-    WidgetBox box;
-    ASSERT_TRUE(FindWidgetBox(*widget, box)) << path << " is not on screen";
-    const Canvas* canvas = nullptr;
-    for (Transform* t = &widget->transform(); t && !canvas; t = t->parent()) canvas = t->gameObject().GetComponent<Canvas>();
-    ASSERT_TRUE(canvas);
-    Vec2 at = canvas->CanvasToScreen(box.toCanvas.Apply((box.min + box.max) * 0.5f));
-    engine->input.PointerDown(0, at);
-    runner->Step();
-    engine->input.PointerUp(0);
-    runner->Step();
+    ASSERT_TRUE(testing::TapWidget(*engine, *runner, Find(path))) << path;
   }
   int Scene() const { return engine->scenes.activeBuildIndex(); }
   LevelManager* Level() const {

@@ -19,6 +19,7 @@
 #include "platform/headless/headless_runner.h"
 #include "support/object_path.h"
 #include "support/temp_dir.h"
+#include "support/widget_touch.h"
 
 namespace vornik {
 namespace {
@@ -37,19 +38,7 @@ class ShippedTitleTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) runner->Step();
   }
   /// A finger down and up on the centre of the widget as it is laid out on screen.
-  void Touch(const std::string& path) {
-    GameObject* widget = Find(path);
-    ASSERT_TRUE(widget) << path;
-    WidgetBox box;
-    ASSERT_TRUE(FindWidgetBox(*widget, box)) << path << " is not on screen";
-    const Canvas* canvas = nullptr;
-    for (Transform* t = &widget->transform(); t && !canvas; t = t->parent()) canvas = t->gameObject().GetComponent<Canvas>();
-    ASSERT_TRUE(canvas);
-    engine->input.PointerDown(0, canvas->CanvasToScreen(box.toCanvas.Apply((box.min + box.max) * 0.5f)));
-    runner->Step();
-    engine->input.PointerUp(0);
-    runner->Step();
-  }
+  void Touch(const std::string& path) { ASSERT_TRUE(testing::TapWidget(*engine, *runner, Find(path))) << path; }
 
   testing::TempDir data;
   std::unique_ptr<Engine> engine;

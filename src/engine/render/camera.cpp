@@ -14,38 +14,10 @@ VORNIK_COMPONENT(Camera, VORNIK_FIELD(orthographicSize), VORNIK_FIELD(depth), VO
 
 void Camera::Awake() { RenderRegistry::Of(engine()).Add(this); }
 
-namespace {
-
-bool IsMainCandidate(const GameObject& o) {
-  return o.activeInHierarchy() && !o.IsDestroying() && o.CompareTag("MainCamera");
-}
-
-}  // namespace
-
 Camera* Camera::main() {
   Engine* e = Engine::TryCurrent();
-  if (!e) return nullptr;
-  // The search is remembered for the rest of the frame, as long as the camera found
-  // stays usable: the camera rig asks for it many times a frame.
-  static const Engine* cachedEngine = nullptr;
-  static long long cachedFrame = -1;
-  static Ref<Camera> cached;
-  if (cachedEngine == e && cachedFrame == e->time.frameCount()) {
-    Camera* c = cached.Get();
-    if (c && c->enabled() && IsMainCandidate(c->gameObject())) return c;
-  }
-  cachedEngine = e;
-  cachedFrame = e->time.frameCount();
-  cached = nullptr;
-  // Creation order, not depth: the first camera tagged main is the main one.
-  for (auto& o : e->world.objects()) {
-    if (!IsMainCandidate(*o)) continue;
-    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) {
-      cached = c;
-      return c;
-    }
-  }
-  return nullptr;
+  auto* registry = e ? e->GetSubsystem<RenderRegistry>() : nullptr;
+  return registry ? registry->MainCamera() : nullptr;
 }
 
 float Camera::aspect() const {

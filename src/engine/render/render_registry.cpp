@@ -41,6 +41,14 @@ std::vector<Camera*> RenderRegistry::Cameras() const {
   return out;
 }
 
+Camera* RenderRegistry::MainCamera() const {
+  for (auto& r : cameras_)
+    if (Camera* c = r.Get(); c && c->isActiveAndEnabled() && !c->gameObject().IsDestroying() &&
+                             c->gameObject().CompareTag("MainCamera"))
+      return c;
+  return nullptr;
+}
+
 std::vector<SpriteRenderer*> RenderRegistry::Sprites() const { return Live(sprites_); }
 std::vector<ParticleSystem*> RenderRegistry::Particles() const { return Live(particles_); }
 

@@ -30,6 +30,9 @@ class RenderRegistry : public Subsystem {
 
   /// Enabled cameras on active objects, by depth (lowest first), ties in creation order.
   std::vector<Camera*> Cameras() const;
+  /// The first camera, in creation order (not depth), that is enabled on an active
+  /// object tagged "MainCamera"; none when there is none.
+  Camera* MainCamera() const;
   /// Visible renderers (enabled, object active), in registration order.
   std::vector<SpriteRenderer*> Sprites() const;
   std::vector<ParticleSystem*> Particles() const;
