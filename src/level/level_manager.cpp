@@ -3,6 +3,7 @@
 #include "camera/cam_controller.h"
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "core/locale/loaded_texts.h"
 #include "core/locale/locale_manager.h"
 #include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
@@ -49,7 +50,7 @@ void LevelManager::Start() {
   highScore = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
                   .levels.at(static_cast<size_t>(selectedLevel_))
                   .score;
-  const LanguageTemplate& texts = *gm->LocaleManager->loadedLanguage;
+  const LanguageTemplate& texts = LoadedTexts();
   scoreText->text = texts.SCORE_TEXT + std::to_string(score);
   highScoreText->text = texts.HIGHSCORE_TEXT + std::to_string(highScore);
   trailClearInterval = WaitForSeconds(clearSpeed);

@@ -3,6 +3,7 @@
 // best result.
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "core/locale/loaded_texts.h"
 #include "core/locale/locale_manager.h"
 #include "core/session_manager.h"
 #include "engine/anim/animator.h"
@@ -15,17 +16,13 @@
 
 namespace vornik {
 
-namespace {
-const LanguageTemplate& Texts() { return *GameManager::Instance()->LocaleManager->loadedLanguage; }
-}  // namespace
-
 void LevelManager::TraceShots() {
   engine().trace.Emit("shots", {{"remaining", shotsRemaining.size()}});
 }
 
 void LevelManager::UpdateScore(int val) {
   score += val;
-  scoreText->text = Texts().SCORE_TEXT + std::to_string(score);
+  scoreText->text = LoadedTexts().SCORE_TEXT + std::to_string(score);
   engine().trace.Emit("score", {{"score", score}});
 }
 
@@ -81,12 +78,12 @@ void LevelManager::LaunchWinPanel() {
   gm->SessionManager->sessionLevelsCompleted += 1;
   const Level& level = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
                            .levels.at(static_cast<size_t>(selectedLevel_));
-  panelHighScoreText->text = Texts().HIGHSCORE_TEXT + std::to_string(highScore);
+  panelHighScoreText->text = LoadedTexts().HIGHSCORE_TEXT + std::to_string(highScore);
   StartSequence(CountScore(score, level.scoreMax, highScore, level.starCount));
 }
 
 Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedScore, int savedStarCount) {
-  const LanguageTemplate& texts = Texts();
+  const LanguageTemplate& texts = LoadedTexts();
   resultText->text = texts.WINSCREEN_LEVELCLEARED_TEXT;
   int counted = 0, stars = 0, newStars = 0;
   bool pop1 = false, pop2 = false, pop3 = false, newRecord = false;

@@ -5,7 +5,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/handler_registry.h"
 #include "engine/ui/text.h"
-#include "ui/loaded_texts.h"
+#include "core/locale/loaded_texts.h"
 
 namespace vornik {
 

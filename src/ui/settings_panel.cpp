@@ -6,7 +6,7 @@
 #include "engine/scene/handler_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "ui/loaded_texts.h"
+#include "core/locale/loaded_texts.h"
 
 namespace vornik {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The language table of this run, as the dialogs read it each time they fill a label.
+// The language table of this run, as the level's labels and the dialogs read it each time
+// they fill a text.
 #include "core/game_manager.h"
 #include "core/locale/locale_manager.h"
 
