@@ -21,6 +21,7 @@
 #include "engine/physics/physics_world2d.h"
 #include "level/level_manager.h"
 #include "world/structure.h"
+#include "busiest_level.h"
 
 namespace {
 
@@ -72,25 +73,6 @@ struct TurnRun {
   std::vector<std::pair<int, b2Body*>> lateBodies;  // bodies the game added, with the step they appeared at
   std::unique_ptr<b2World> lateSource;
 };
-
-/// The build index with the most pieces, and its catalogue place.
-std::pair<int, int> BusiestLevel(const std::string& content) {
-  std::pair<int, int> best{1, 0};
-  int most = -1;
-  Engine probe;
-  probe.logToStderr = false;
-  probe.application.dataDirectoryOverride = "/tmp/vornik-bench-data";
-  LaunchGame(probe, content, {});
-  const auto seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
-  for (size_t s = 0; s < seasons.size(); ++s)
-    for (size_t l = 0; l < seasons[s].levels.size(); ++l) {
-      BuiltScene scene = probe.content.BuildScene(seasons[s].levels[l].buildIndex);
-      int pieces = 0;
-      for (auto& o : scene.objects) pieces += o->GetComponent<Structure>() != nullptr;
-      if (pieces > most) most = pieces, best = {static_cast<int>(s), static_cast<int>(l)};
-    }
-  return best;
-}
 
 TurnRun PlayTurn(const std::string& content, std::pair<int, int> level) {
   TurnRun run;
@@ -158,7 +140,7 @@ double StepRaw(TurnRun& run, float step, int velocityIterations, int positionIte
 
 int main() {
   const std::string content = VORNIK_SOURCE_CONTENT;
-  auto level = BusiestLevel(content);
+  auto level = bench::BusiestLevel(content, "/tmp/vornik-bench-data");
   double bestTurn = 1e18, bestRaw = 1e18, gameSeconds = 0;
   int pieces = 0;
   for (int repeat = 0; repeat < 5; ++repeat) {

@@ -26,6 +26,7 @@
 #include "platform/sdl/frame_stats.h"
 #include "platform/sdl/view_fit.h"
 #include "world/structure.h"
+#include "busiest_level.h"
 
 namespace {
 
@@ -33,31 +34,12 @@ using namespace vornik;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60;
 
-/// The catalogue place of the level with the most pieces.
-std::pair<int, int> BusiestLevel(const std::string& content) {
-  std::pair<int, int> best{1, 0};
-  int most = -1;
-  Engine probe;
-  probe.logToStderr = false;
-  probe.application.dataDirectoryOverride = "/tmp/vornik-bench-render";
-  LaunchGame(probe, content, {});
-  const auto seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
-  for (size_t s = 0; s < seasons.size(); ++s)
-    for (size_t l = 0; l < seasons[s].levels.size(); ++l) {
-      BuiltScene scene = probe.content.BuildScene(seasons[s].levels[l].buildIndex);
-      int pieces = 0;
-      for (auto& o : scene.objects) pieces += o->GetComponent<Structure>() != nullptr;
-      if (pieces > most) most = pieces, best = {static_cast<int>(s), static_cast<int>(l)};
-    }
-  return best;
-}
-
 /// Plays the busiest level for 8 s per iteration, drawing into `renderer`; `present`
 /// ends each frame (the window's present, or nothing offscreen).
 void PlayBusiestLevel(benchmark::State& state, SDL_Renderer* renderer, const std::function<void()>& present,
                       const std::string& label) {
   const std::string content = VORNIK_SOURCE_CONTENT;
-  const auto level = BusiestLevel(content);
+  const auto level = bench::BusiestLevel(content, "/tmp/vornik-bench-render");
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   FrameStats stats;
