@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include "core/build_layout.h"
 #include "core/game_data_manager.h"
 #include "core/locale/locale_manager.h"
 #include "core/session_manager.h"
@@ -29,6 +30,23 @@ void GameManager::Awake() {
   GameDataManager->LoadPrefs();
   GameDataManager->LoadFile();
   LocaleManager->Init();
+}
+
+void GameManager::SelectLevelPlayedIn(int buildIndex) {
+  const auto& seasons = GameDataManager->liveData.seasons;
+  auto entry = [&](size_t s, size_t l) { return seasons[s].levels[l].buildIndex; };
+  const auto s0 = static_cast<size_t>(selectedSeason), l0 = static_cast<size_t>(selectedLevel);
+  if (selectedSeason >= 0 && selectedLevel >= 0 && s0 < seasons.size() && l0 < seasons[s0].levels.size() &&
+      LevelPlaysIn(entry(s0, l0), buildIndex))
+    return;
+  for (bool throughIntro : {false, true})
+    for (size_t s = 0; s < seasons.size(); ++s)
+      for (size_t l = 0; l < seasons[s].levels.size(); ++l)
+        if (throughIntro ? LevelPlaysIn(entry(s, l), buildIndex) : entry(s, l) == buildIndex) {
+          selectedSeason = static_cast<int>(s);
+          selectedLevel = static_cast<int>(l);
+          return;
+        }
 }
 
 }  // namespace vornik

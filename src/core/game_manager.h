@@ -25,6 +25,14 @@ class GameManager : public Component {
   int selectedSeason = 0;
   int selectedLevel = 0;
 
+  /// Makes the selection name the level that the scene `buildIndex` plays, so that a
+  /// level's result lands in its own record however its scene was reached (the level
+  /// select, the intro, the next-level button, or a start at that scene). A selection
+  /// that already plays there is kept; otherwise the first level of the catalogue that
+  /// is listed under this very index, then the first one that plays here through the
+  /// intro. A scene that plays no level of the catalogue changes nothing.
+  void SelectLevelPlayedIn(int buildIndex);
+
   /// The start-up: frame rate and screen sleep, the single instance (a later copy
   /// destroys itself), survival across scene loads, then preferences, save file and
   /// language, in that order.

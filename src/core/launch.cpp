@@ -1,5 +1,6 @@
 #include "core/launch.h"
 
+#include "core/build_layout.h"
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
 #include "engine/core/engine.h"
@@ -37,7 +38,8 @@ void LaunchGame(Engine& engine, const std::string& contentDir, const LaunchPoint
       throw ContentError("the level catalogue has no level " + std::to_string(s) + ":" + std::to_string(l));
     gm->selectedSeason = s;
     gm->selectedLevel = l;
-    engine.scenes.LoadSceneNow(seasons[static_cast<size_t>(s)].levels[static_cast<size_t>(l)].buildIndex);
+    // The level itself, also for one that the level select enters through the intro.
+    engine.scenes.LoadSceneNow(LevelScene(seasons[static_cast<size_t>(s)].levels[static_cast<size_t>(l)].buildIndex));
   } else if (start.scene != 0) {
     engine.scenes.LoadSceneNow(start.scene);
   }

@@ -45,6 +45,7 @@ void LevelManager::Start() {
   // 1. Advertisement pacing: every level start counts, restarts included.
   if (gm->AdManager) gm->AdManager->CountLevelStart();
   gameCam->touchDisabled = true;
+  gm->SelectLevelPlayedIn(engine().scenes.activeBuildIndex());
   selectedSeason_ = gm->selectedSeason;
   selectedLevel_ = gm->selectedLevel;
   highScore = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))

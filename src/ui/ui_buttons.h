@@ -6,6 +6,7 @@
 // to the level through the GameManager, and forward to the level's LevelManager.
 #include <string>
 
+#include "core/build_layout.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -18,9 +19,9 @@ class Toggle;
 class UIButtons : public Component {
  public:
   /// Build index of the menu scene, where the return-to-menu confirmation leads.
-  static constexpr int kMenuScene = 0;
+  static constexpr int kMenuScene = vornik::kMenuScene;
   /// Build index of the scene that follows the intro when it is skipped.
-  static constexpr int kSceneAfterIntro = 2;
+  static constexpr int kSceneAfterIntro = vornik::kSceneAfterIntro;
 
   /// The store links: settings of the product, set in the scene.
   std::string devPageURL;

@@ -1,7 +1,7 @@
 // The shipped menus, played as a player plays them: from scene 0 through the home
-// panel's season button and the level-select grid into the first level, a win, the
-// result panel's next level, the pause menu with its confirmation, and back to the
-// menu, every step a touch on the button that is seen on screen.
+// panel's season button and the level-select grid, past the intro into the first
+// level, a win, the result panel's next level, the pause menu with its confirmation,
+// and back to the menu, every step a touch on the button that is seen on screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,7 +101,11 @@ TEST_F(ShippedMenuTest, FromTheHomePanelThroughTheGridIntoALevelAndBack) {
   EXPECT_TRUE(Find("Canvas/HomePanel")->activeInHierarchy());
   Touch("Canvas/HomePanel/SeasonButton");
 
+  // The first level is entered through the intro, whose skip button leads on to it.
   Touch(kGrid + "Level1");
+  Frames(1);
+  ASSERT_EQ(Scene(), 1);
+  Touch("Canvas/SkipButton");
   Frames(1);
   ASSERT_EQ(Scene(), 2);
   ASSERT_TRUE(Level());

@@ -8,7 +8,7 @@
 namespace vornik {
 
 struct Level {
-  int buildIndex = 0;  ///< build index of the scene that plays the level
+  int buildIndex = 0;  ///< build index the level select loads: the level's scene, or the intro before it
   bool isLocked = false;
   int scoreMax = 0;   ///< reference score for the stars
   int score = 0;      ///< best score reached; 0 while never won

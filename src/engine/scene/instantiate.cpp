@@ -8,7 +8,7 @@ namespace vornik {
 
 namespace {
 
-GameObject* Build(const std::string& templateName, Vec3 position, const float* rotation, Transform* parent) {
+GameObject* Build(const std::string& templateName, const Vec3* position, const float* rotation, Transform* parent) {
   Engine& engine = Engine::Current();
   LoadContext c(engine.content.templates(), "Instantiate(" + templateName + ")", engine.content.root());
   ObjectBuilder builder(c);
@@ -17,7 +17,7 @@ GameObject* Build(const std::string& templateName, Vec3 position, const float* r
   c.ThrowIfErrors();
   if (!root) throw ContentError("Instantiate(" + templateName + "): no object was built");
   if (parent) root->transform().SetParent(parent, false);
-  root->transform().SetPosition(position);
+  if (position) root->transform().SetPosition(*position);
   if (rotation) root->transform().SetRotation(*rotation);
   engine.world.Adopt(builder.TakeObjects());
   return root;
@@ -26,17 +26,22 @@ GameObject* Build(const std::string& templateName, Vec3 position, const float* r
 }  // namespace
 
 GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation, Transform* parent) {
-  return Build(templateName, position, &rotation, parent);
+  return Build(templateName, &position, &rotation, parent);
 }
 
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float rotation, Transform* parent) {
   if (!templ) throw ContentError("Instantiate: the template reference is empty");
-  return Build(templ.name(), position, &rotation, parent);
+  return Build(templ.name(), &position, &rotation, parent);
 }
 
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position) {
   if (!templ) throw ContentError("Instantiate: the template reference is empty");
-  return Build(templ.name(), position, nullptr, nullptr);
+  return Build(templ.name(), &position, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const TemplateRef& templ) {
+  if (!templ) throw ContentError("Instantiate: the template reference is empty");
+  return Build(templ.name(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace vornik

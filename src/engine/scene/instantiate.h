@@ -16,5 +16,7 @@ GameObject* Instantiate(const std::string& templateName, Vec3 position, float ro
                         Transform* parent = nullptr);
 /// The same, keeping the rotation the template itself has.
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position);
+/// The same at the place and rotation the template itself has.
+GameObject* Instantiate(const TemplateRef& templ);
 
 }  // namespace vornik
