@@ -64,8 +64,18 @@ void CamController::LateUpdate() {
 float CamController::LeftVisualBound() const { return extensions::toVisualBound(leftBOUND->position().x); }
 float CamController::RightVisualBound() const { return extensions::toVisualBound(rightBOUND->position().x); }
 
+CamController::Span CamController::RoamSpan(float halfWidth, float margin) const {
+  Span s{extensions::toVisualBound(leftBOUND->position().x, halfWidth) + margin,
+         extensions::toVisualBound(rightBOUND->position().x, halfWidth) - margin};
+  // A view wider than the level between its markers (a wide screen, a far zoom) has no
+  // room to roam: the camera then stays midway, with as much beyond either edge.
+  if (s.lo > s.hi) s.lo = s.hi = (s.lo + s.hi) / 2;
+  return s;
+}
+
 float CamController::ClampBoundX(float posX) const {
-  return Clamp(posX, LeftVisualBound() + borderSafetyGap, RightVisualBound() - borderSafetyGap);
+  const Span s = RoamSpan(extensions::mainHalfWidth(), borderSafetyGap);
+  return Clamp(posX, s.lo, s.hi);
 }
 
 void CamController::TranslateCams(Vec2 position, float translationSpeed, bool stopAtBorders) {
@@ -74,9 +84,8 @@ void CamController::TranslateCams(Vec2 position, float translationSpeed, bool st
   float vertical = position.y * translationSpeed * dt;
   Transform& t = transform();
   float predicted = t.position().x + t.TransformDirection({step, vertical}).x;
-  const float halfWidth = extensions::mainHalfWidth();
-  float lo = extensions::toVisualBound(leftBOUND->position().x, halfWidth);
-  float hi = extensions::toVisualBound(rightBOUND->position().x, halfWidth);
+  const Span span = RoamSpan(extensions::mainHalfWidth(), 0);
+  float lo = span.lo, hi = span.hi;
   if (!stopAtBorders) {
     lo -= extraSpace;
     hi += extraSpace;

@@ -92,7 +92,8 @@ class CamController : public Component {
   float LeftVisualBound() const;
   /// R: toVisualBound of rightBOUND's x.
   float RightVisualBound() const;
-  /// posX clamped to [L + borderSafetyGap, R − borderSafetyGap].
+  /// posX clamped to [L + borderSafetyGap, R − borderSafetyGap]; when the view is too
+  /// wide for that range to exist (a wide screen, a far zoom), the middle of it.
   float ClampBoundX(float posX) const;
 
   // Operations of the rig.
@@ -100,7 +101,8 @@ class CamController : public Component {
   /// Moves the rig sideways by position.x × translationSpeed × frame time along the
   /// camera's own x axis, the parallax cameras by their share. A step whose end would
   /// leave [L, R] (stopAtBorders) or [L − extraSpace, R + extraSpace] is dropped
-  /// whole, not shortened. Never moves vertically.
+  /// whole, not shortened (a view wider than the level has only the middle of [L, R]).
+  /// Never moves vertically.
   void TranslateCams(Vec2 position, float translationSpeed, bool stopAtBorders);
   /// One zoom step (positive offset zooms in): the size moves a tenth of the way to
   /// its value after the step clamped to [orthoMin, orthoMax], on all four cameras.
@@ -147,6 +149,11 @@ class CamController : public Component {
     Camera* camera;
     float multiplier;
   };
+  struct Span {
+    float lo, hi;
+  };
+  /// [L + margin, R − margin] for a view of halfWidth, or its middle when it is empty.
+  Span RoamSpan(float halfWidth, float margin) const;
   /// The parallax cameras that are set, with their multipliers.
   std::array<Layer, 3> Layers() const;
   void InitCams();

@@ -84,6 +84,34 @@ TEST(ViewFitTest, TheGameKeepsItsAspectCentredInAnyWindow) {
   }
 }
 
+// A window wider than 16:9 widens the game's screen (up to 64:27) instead of showing
+// bars; a narrower one keeps 16:9 with bars above and below.
+TEST(ViewFitTest, AWideWindowWidensTheGameScreenUpToItsWidest) {
+  struct Case {
+    int w, h;
+    int screenWidth;
+    SDL_Rect view;
+  } cases[] = {
+      {1280, 720, 1920, {0, 0, 1280, 720}},    // 16:9
+      {2400, 1080, 2400, {0, 0, 2400, 1080}},  // a 20:9 phone: all of it
+      {1600, 700, 2469, {0, 0, 1600, 700}},    // 2.29:1
+      {3840, 1080, 2560, {640, 0, 2560, 1080}},  // 32:9: widest screen, bars at the sides
+      {800, 800, 1920, {0, 175, 800, 450}},    // narrower: 16:9 with bars above and below
+      {0, 0, 1920, {0, 0, 0, 0}},              // a window not yet shown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Screen s = GameScreenFor(c.w, c.h);
+    EXPECT_EQ(s.height, 1080);
+    EXPECT_EQ(s.width, c.screenWidth);
+    SDL_Rect r = FitView(c.w, c.h, s);
+    EXPECT_EQ(r.x, c.view.x);
+    EXPECT_EQ(r.y, c.view.y);
+    EXPECT_EQ(r.w, c.view.w);
+    EXPECT_EQ(r.h, c.view.h);
+  }
+}
+
 TEST(ViewFitTest, WindowPointsLandOnTheGameScreenThroughBarsAndHighDpi) {
   // A 800×350-point window on a screen of two pixels per point: 1600×700 pixels.
   ViewMap map;

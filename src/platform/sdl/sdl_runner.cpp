@@ -135,9 +135,9 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
         cards.Show(card, std::move(closed), engine.input);
       });
     FrameStats stats;
-    // The game plays on the reference screen whatever the window's size (as it does
-    // headless): the same input scripts, pan speeds and layout everywhere; only the
-    // drawing is at the window's own resolution.
+    // The game plays on a screen 1080 pixels high whatever the window's size (as it
+    // does headless): the same pan speeds and layout everywhere, only as wide as the
+    // window's shape; the drawing is at the window's own resolution.
     engine.screen = Screen{};
     bool running = true, paused = false;
     int screenSaver = -1;
@@ -147,8 +147,12 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       int ww = 0, wh = 0, dw = 0, dh = 0;
       SDL_GetWindowSize(window, &ww, &wh);
       SDL_GetRendererOutputSize(renderer, &dw, &dh);
+      if (Screen fit = GameScreenFor(dw, dh); fit.width != engine.screen.width || fit.height != engine.screen.height) {
+        engine.screen.width = fit.width;
+        engine.screen.height = fit.height;
+      }
       ViewMap map;
-      map.view = Letterbox(dw, dh);
+      map.view = FitView(dw, dh, engine.screen);
       map.pixelsPerPoint = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
       map.screen = {static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)};
       input.SetView(map, ww, wh);
@@ -247,9 +251,10 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
         cards.Show(card, std::move(closed), engine.input);
       });
     FrameStats stats;
-    const SDL_Rect view = Letterbox(o.width, o.height);
-    // The same frames and input as a headless run: the reference screen, 1/60 s each.
-    engine.screen = Screen{};
+    // The same frames and input as a headless run, 1/60 s each, on the screen of the
+    // image's shape (the reference screen for 16:9).
+    engine.screen = GameScreenFor(o.width, o.height);
+    const SDL_Rect view = FitView(o.width, o.height, engine.screen);
     long long frames = std::max(1LL, std::llround((o.seconds ? *o.seconds : 1.0) / kFrameSeconds));
     for (long long i = 0; i < frames && engine.fatalError().empty(); ++i) {
       o.script.Feed(engine.time.realtimeSinceStartup() + kFrameSeconds, cards.showing() ? cards.input() : engine.input);
