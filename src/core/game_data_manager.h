@@ -19,6 +19,11 @@ class GameDataManager : public Component {
   float micSensPref = 60;
   int rateCompleted = 0;
 
+  /// Sound effects are on (muteSound is 0); music follows muteMusic on its own.
+  bool SoundsOn() const { return muteSound == 0; }
+  /// Particle effects are on (disableEffects is 0).
+  bool EffectsOn() const { return disableEffects == 0; }
+
   /// File name of the save file inside the data folder.
   std::string saveFileName = "progress.dat";
   /// The live catalogue: authored in the first scene, merged with the save file.

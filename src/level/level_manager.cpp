@@ -14,6 +14,7 @@
 #include "level/shot_remaining.h"
 #include "services/ads/ad_manager.h"
 #include "world/structure.h"
+#include "world/sfx_manager.h"
 #include "world/tnt.h"
 
 namespace vornik {
@@ -27,10 +28,14 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(gameCam), VORNIK_FIELD(windingSpeed), VORNIK_FIELD(stuffCounterInitial),
                  VORNIK_FIELD(clearSpeed), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
-                 VORNIK_FIELD(enemies));
+                 VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager));
 
 void LevelManager::SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+SFXManager* LevelManager::SoundsOn() const {
+  return GameManager::Instance()->GameDataManager->SoundsOn() ? sfxManager.Get() : nullptr;
 }
 
 void LevelManager::SetGameState(GameState state) {

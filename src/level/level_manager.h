@@ -19,6 +19,7 @@ class Text;
 class Button;
 class CamController;
 class BlackClouds;
+class SFXManager;
 class ShotRemaining;
 class Structure;
 
@@ -44,6 +45,9 @@ class LevelManager : public Component {
   Ref<GameObject> pauseMenuPanel;
   Ref<GameObject> windButton;
   Ref<CamController> gameCam;
+  /// The level's sound player (the stars, the stings, the creature's spit); none
+  /// plays nothing.
+  Ref<SFXManager> sfxManager;
 
   // Tuning.
   float windingSpeed = 3;
@@ -80,6 +84,9 @@ class LevelManager : public Component {
   void WindForward();
   void PauseGame();
   void ResumeGame();
+
+  /// The level's sound player while sounds are on; null while they are muted.
+  SFXManager* SoundsOn() const;
 
   // Score, markers and results.
   void UpdateScore(int val);

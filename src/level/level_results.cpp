@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "level/level_manager.h"
 #include "level/shot_remaining.h"
+#include "world/sfx_manager.h"
 
 namespace vornik {
 
@@ -42,6 +43,7 @@ void LevelManager::DecreaseShotsRemaining() {
 void LevelManager::LaunchLosePanel() {
   if (playOnPanel && playOnPanel->activeSelf()) playOnPanel->SetActive(false);
   SetActive(losePanel, true);
+  if (SFXManager* sounds = SoundsOn()) sounds->PlayLoseSting();
   engine().trace.Emit("result", {{"outcome", "lose"}, {"score", score}, {"stars", 0}, {"newRecord", false}, {"coins", 0}});
 }
 
@@ -75,6 +77,7 @@ Sequence LevelManager::PreLaunchScoreRemainings() {
 void LevelManager::LaunchWinPanel() {
   GameManager* gm = GameManager::Instance();
   SetActive(winPanel, true);
+  if (SFXManager* sounds = SoundsOn()) sounds->PlayWinSting();
   gm->SessionManager->sessionLevelsCompleted += 1;
   const Level& level = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
                            .levels.at(static_cast<size_t>(selectedLevel_));
@@ -95,16 +98,19 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
       pop1 = true;
       winAnimator->SetTrigger("pop1");
       ++stars;
+      if (SFXManager* sounds = SoundsOn()) sounds->PlayStarPop(stars);
       resultText->text = texts.WINSCREEN_WARMINGUP_TEXT;
     } else if (c >= 0.6 * m && !pop2) {
       pop2 = true;
       winAnimator->SetTrigger("pop2");
       ++stars;
+      if (SFXManager* sounds = SoundsOn()) sounds->PlayStarPop(stars);
       resultText->text = texts.WINSCREEN_GOODJOB_TEXT;
     } else if (c >= 0.9 * m && !pop3) {
       pop3 = true;
       winAnimator->SetTrigger("pop3");
       ++stars;
+      if (SFXManager* sounds = SoundsOn()) sounds->PlayStarPop(stars);
       resultText->text = texts.WINSCREEN_EXCELLENT_TEXT;
     } else if (c >= 0.9 * m && shotsTaken == 1) {
       resultText->text = texts.WINSCREEN_ACE_TEXT;

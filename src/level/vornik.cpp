@@ -8,6 +8,7 @@
 #include "engine/scene/instantiate.h"
 #include "level/level_manager.h"
 #include "math/trigonometry.h"
+#include "world/sfx_manager.h"
 
 namespace vornik {
 
@@ -76,6 +77,7 @@ Sequence Vornik::CO_Fire() {
   Vec3 at = spit->transform().position();
   engine().trace.Emit("spawn", {{"x", at.x}, {"y", at.y}});
   if (auto* body = spit->GetComponent<Rigidbody2D>()) body->AddForce(direction * firingSpeed, ForceMode2D::Force);
+  if (SFXManager* sounds = levelManager->SoundsOn()) sounds->PlaySpit();
   followCam->Follow(&spit->transform());
   co_await oneSec;
   Reset();

@@ -1,7 +1,8 @@
 #pragma once
-// The title music's player. When it starts it takes the muteMusic preference (muted
-// exactly when it is 1) and shows it on the music toggle without calling the toggle's
-// handlers; MuteMusic, the toggle's handler, changes and stores the choice.
+// A music player: the title music's, and every level's loop. When it starts it takes
+// the muteMusic preference (muted exactly when it is 1) and shows it on the music
+// toggle, if it has one, without calling the toggle's handlers; MuteMusic, the
+// toggle's handler, changes and stores the choice.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 

@@ -1,5 +1,7 @@
 #include "world/sfx_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
@@ -8,7 +10,8 @@ namespace vornik {
 
 VORNIK_COMPONENT(SFXManager, VORNIK_FIELD(sources), VORNIK_FIELD(woodContact), VORNIK_FIELD(woodDestroy),
                  VORNIK_FIELD(stoneContact), VORNIK_FIELD(stoneDestroy), VORNIK_FIELD(glassDestroy),
-                 VORNIK_FIELD(tntExplode), VORNIK_FIELD(en1), VORNIK_FIELD(en2));
+                 VORNIK_FIELD(tntExplode), VORNIK_FIELD(en1), VORNIK_FIELD(en2),
+                 VORNIK_FIELD(spit), VORNIK_FIELD(starPops), VORNIK_FIELD(winSting), VORNIK_FIELD(loseSting));
 
 void SFXManager::PickASource() {
   picked_ = random().Range(0, kSources);
@@ -45,6 +48,32 @@ void SFXManager::PlayDestroySFX(StructureType stype) {
 void SFXManager::PlayTNTExplode() {
   PickASource();
   Play(tntExplode);
+}
+
+void SFXManager::TakeFirstSource() {
+  picked_ = 0;
+  audioSource = sources.empty() ? nullptr : sources.front().Get();
+}
+
+void SFXManager::PlaySpit() {
+  TakeFirstSource();
+  Play(spit);
+}
+
+void SFXManager::PlayStarPop(int star) {
+  if (starPops.empty()) return;
+  TakeFirstSource();
+  Play(starPops[static_cast<size_t>(std::clamp(star - 1, 0, static_cast<int>(starPops.size()) - 1))]);
+}
+
+void SFXManager::PlayWinSting() {
+  TakeFirstSource();
+  Play(winSting);
+}
+
+void SFXManager::PlayLoseSting() {
+  TakeFirstSource();
+  Play(loseSting);
 }
 
 }  // namespace vornik

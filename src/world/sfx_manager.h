@@ -1,6 +1,8 @@
 #pragma once
-// Plays the sounds of the destructible world on a pool of three audio sources, one
-// picked at random for every sound. Callers ask only while sounds are not muted.
+// Plays the sounds of a level on a pool of three audio sources, one picked at random
+// for every sound: the destructible world's, and the creature's spit, the result
+// panel's stars and the stings of a win and a loss. Callers ask only while sounds are
+// not muted. Every sound is traced as {"event":"sound","clip":…,"source":…}.
 #include <array>
 
 #include "engine/audio/audio_clip.h"
@@ -28,14 +30,27 @@ class SFXManager : public Component {
   AudioClipRef tntExplode;
   AudioClipRef en1;
   AudioClipRef en2;
+  AudioClipRef spit;
+  /// The first, second and third star of the result panel's count-up.
+  std::vector<AudioClipRef> starPops;
+  AudioClipRef winSting;
+  AudioClipRef loseSting;
 
   void PickASource();
   void PlayContactSFX(StructureType stype);
   void PlayDestroySFX(StructureType stype);
   void PlayTNTExplode();
+  void PlaySpit();
+  /// `star` counts from 1; a star beyond the list plays its last clip.
+  void PlayStarPop(int star);
+  void PlayWinSting();
+  void PlayLoseSting();
 
  private:
   void Play(const AudioClipRef& clip);
+  /// The spit, stars and stings take the first source: they draw no random numbers,
+  /// so that they cannot change a play.
+  void TakeFirstSource();
   int picked_ = 0;
 };
 

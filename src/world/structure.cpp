@@ -53,7 +53,7 @@ Sequence Structure::VelocityActivityInterval() {
   }
 }
 
-bool Structure::SoundsOn() const { return GameManager::Instance()->GameDataManager->muteSound == 0; }
+bool Structure::SoundsOn() const { return GameManager::Instance()->GameDataManager->SoundsOn(); }
 
 void Structure::OnCollisionEnter2D(const Collision2D& collision) {
   if (destroyed_) return;

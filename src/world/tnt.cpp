@@ -83,7 +83,7 @@ Sequence Tnt::VelocityActivityInterval() {
   }
 }
 
-bool Tnt::SoundsOn() const { return GameManager::Instance()->GameDataManager->muteSound == 0; }
+bool Tnt::SoundsOn() const { return GameManager::Instance()->GameDataManager->SoundsOn(); }
 
 void Tnt::OnCollisionEnter2D(const Collision2D& collision) {
   if (destroyed_) return;

@@ -18,6 +18,7 @@
 #include "core/game_manager.h"
 #include "core/launch.h"
 #include "core/progress/progress_file.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
@@ -185,6 +186,14 @@ TEST_P(ShippedLevel, SceneHoldsWhatTheLevelControllerNeeds) {
   const float halfWidth = rig.cameraMain->aspect() * rig.orthoMax;
   EXPECT_LT(left + halfWidth, right - halfWidth);
   EXPECT_EQ(rig.cameraMain.Get(), Camera::main());
+
+  // The level's own music loop plays from the start (not the title's, and only one).
+  std::vector<std::string> loops;
+  for (const auto& o : game.engine->world.objects())
+    if (auto* source = o->GetComponent<AudioSource>(); source && source->loop && source->isPlaying())
+      loops.push_back(source->clip.name());
+  ASSERT_EQ(loops.size(), 1u);
+  EXPECT_EQ(loops[0].rfind("level_music", 0), 0u) << loops[0];
 }
 
 // The committed play wins the level from a fresh save and stores what it reports: the
@@ -215,6 +224,21 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
     ASSERT_FALSE(shots.empty());
     for (size_t i = 1; i < shots.size(); ++i)
       EXPECT_EQ(shots[i]["remaining"].get<int>(), std::max(0, shots[i - 1]["remaining"].get<int>() - 1));
+
+    // Every action has its sound: the spit as each projectile appears, the win sting,
+    // and a pop for each star of the count-up, rising with the stars.
+    std::vector<long long> spawnFrames, spitFrames;
+    for (const auto& e : game.Named("spawn")) spawnFrames.push_back(e["frame"].get<long long>());
+    std::vector<std::string> resultSounds;
+    for (const auto& e : game.Named("sound")) {
+      const std::string clip = e["clip"];
+      if (clip == "spit") spitFrames.push_back(e["frame"].get<long long>());
+      if (clip == "win_sting" || clip.starts_with("star_pop")) resultSounds.push_back(clip);
+    }
+    EXPECT_EQ(spitFrames, spawnFrames);
+    std::vector<std::string> expected{"win_sting"};
+    for (int star = 1; star <= result["stars"].get<int>(); ++star) expected.push_back("star_pop_" + std::to_string(star));
+    EXPECT_EQ(resultSounds, expected);
   }
 
   Result<Bytes> bytes = ReadFile(saveFile);
@@ -236,6 +260,29 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
   const Level& reread = later.catalogue().seasons.at(static_cast<size_t>(id.season)).levels.at(static_cast<size_t>(id.level));
   EXPECT_EQ(reread.score, played.score);
   EXPECT_EQ(reread.starCount, played.starCount);
+}
+
+// With sounds and music muted in the stored preferences a play is silent, and plays
+// the same game: no effect sounds are asked for, the level's loop runs muted, and the
+// result is the one of a play with sound.
+TEST(ShippedLevels, AMutedPlayIsSilentAndPlaysTheSameGame) {
+  testing::TempDir loud, quiet;
+  quiet.Write("preferences.txt", "vornik-preferences 1\nmuteMusic int 1\nmuteSound int 1\n");
+  std::vector<Json> loudResult;
+  {
+    Game withSound(loud);
+    ASSERT_EQ(PlayScripted(withSound, {1, 0}), 0);
+    EXPECT_FALSE(withSound.Named("sound").empty());
+    loudResult = withSound.Named("result");
+  }
+  Game muted(quiet);
+  ASSERT_EQ(PlayScripted(muted, {1, 0}), 0);
+  EXPECT_TRUE(muted.Named("sound").empty());
+  EXPECT_EQ(muted.Named("result"), loudResult);
+  int mutedLoops = 0;
+  for (const auto& o : muted.engine->world.objects())
+    if (auto* source = o->GetComponent<AudioSource>(); source && source->loop) mutedLoops += source->mute ? 1 : -100;
+  EXPECT_EQ(mutedLoops, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(kLevels), Name);

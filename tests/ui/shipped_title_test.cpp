@@ -1,6 +1,6 @@
 // The shipped title screen: a touch on the home panel's music toggle mutes the title
-// music and stores the choice, and the walkers cross the part of the ground the camera
-// shows.
+// music and stores the choice, every press clicks while sounds are on, and the walkers
+// cross the part of the ground the camera shows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +32,9 @@ class ShippedTitleTest : public ::testing::Test {
     engine->application.dataDirectoryOverride = data.str();
     LaunchGame(*engine, VORNIK_SOURCE_CONTENT, {});
     runner = std::make_unique<HeadlessRunner>(*engine);
+    engine->trace.AddListener([this](const nlohmann::ordered_json& e) {
+      if (e["event"] == "sound") sounds.push_back(e["clip"]);
+    });
   }
   GameObject* Find(const std::string& path) const { return testing::FindAnyByPath(*engine, path); }
   void Frames(int n) {
@@ -43,6 +46,7 @@ class ShippedTitleTest : public ::testing::Test {
   testing::TempDir data;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessRunner> runner;
+  std::vector<std::string> sounds;
 };
 
 TEST_F(ShippedTitleTest, TheHomePanelsMusicToggleMutesTheTitleMusicAndStoresIt) {
@@ -59,6 +63,34 @@ TEST_F(ShippedTitleTest, TheHomePanelsMusicToggleMutesTheTitleMusicAndStoresIt) 
   Touch("Canvas/HomePanel/MusicToggle");
   EXPECT_FALSE(music.mute);
   EXPECT_EQ(GameManager::Instance()->GameDataManager->muteMusic, 0);
+}
+
+// A press on a button or a toggle clicks once it has acted, so that turning sounds off
+// is silent and turning them back on clicks; a touch beside every widget is silent.
+TEST_F(ShippedTitleTest, EveryPressClicksWhileSoundsAreOn) {
+  Frames(30);
+  Touch("Canvas/HomePanel/SeasonButton");
+  EXPECT_EQ(sounds, std::vector<std::string>{"button_click"});
+  Touch("Canvas/LevelSelectPanel/Box/BackButton");
+  Touch("Canvas/HomePanel/SettingsButton");
+  EXPECT_EQ(sounds.size(), 3u);
+  Frames(30);  // the dialog pops in
+  sounds.clear();
+  Touch("Canvas/SettingsPanel/Box/MuteToggle");
+  ASSERT_EQ(GameManager::Instance()->GameDataManager->muteSound, 1);
+  Touch("Canvas/SettingsPanel/Box/EffectsToggle");
+  EXPECT_TRUE(sounds.empty()) << sounds.front();
+  Touch("Canvas/SettingsPanel/Box/MuteToggle");
+  EXPECT_EQ(sounds, std::vector<std::string>{"button_click"});
+}
+
+TEST_F(ShippedTitleTest, OnlyTheTitleMusicPlaysOnTheTitleScreen) {
+  Frames(2);
+  std::vector<std::string> loops;
+  for (const auto& o : engine->world.objects())
+    if (auto* source = o->GetComponent<AudioSource>(); source && source->loop && source->isPlaying())
+      loops.push_back(source->clip.name());
+  EXPECT_EQ(loops, std::vector<std::string>{"title_music"});
 }
 
 TEST_F(ShippedTitleTest, TheWalkersCrossTheGroundInView) {

@@ -12,7 +12,7 @@
 VORNIK_STRUCT(vornik::MusicTrack, VORNIK_FIELD(instrument), VORNIK_FIELD(volume), VORNIK_FIELD(notes));
 VORNIK_STRUCT(vornik::AudioClipDef, VORNIK_FIELD(file), VORNIK_FIELD(synth), VORNIK_FIELD(length), VORNIK_FIELD(volume),
               VORNIK_FIELD(frequency), VORNIK_FIELD(seed), VORNIK_FIELD(tempo), VORNIK_FIELD(stepsPerBeat),
-              VORNIK_FIELD(tracks));
+              VORNIK_FIELD(loops), VORNIK_FIELD(tracks), VORNIK_FIELD(maxVoices));
 
 namespace vornik {
 
@@ -61,6 +61,7 @@ std::unique_ptr<AudioLibrary> AudioLibrary::Load(const std::string& contentRoot)
                         c.Error(p + "/file", "no sound file \"" + clip.file + "\" in the content folder");
                       if (clip.file.empty() && clip.synth == SynthKind::Music) CheckMusic(clip, c, p);
                       if (clip.length <= 0) c.Error(p + "/length", "a clip needs a positive length in seconds");
+                      if (clip.maxVoices < 1) c.Error(p + "/maxVoices", "at least one voice is needed");
                       lib->clips_[clip.name] = std::move(clip);
                     });
   c.ThrowIfErrors();

@@ -12,7 +12,12 @@
 //
 // Music tracks are steps separated by spaces: a note (C4, F#5, Bb3) starts, "-" holds
 // the previous note, "." is silence; drum tracks use k (kick), s (snare), h (hat).
-// Shorter tracks repeat to the length of the longest, so the loop closes seamlessly.
+// Shorter tracks repeat to the length of the longest, so the loop closes seamlessly:
+// notes ringing past the end sound on at its start. A sting ("loops": false) is played
+// once instead, and what rings past its end fades out with it.
+//
+// At most `maxVoices` voices of one clip sound at once: a new one beyond that ends the
+// oldest, so that a tower coming down at once does not pile up into distortion.
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +28,13 @@
 
 namespace vornik {
 
-VORNIK_ENUM(SynthKind, Knock, Crack, Thud, Shatter, Explosion, Squeak, Pop, Music)
-VORNIK_ENUM(Instrument, Lead, Pluck, Bass, Pad, Drums)
+/// Knock, Crack, Thud, Shatter: hits and breaks of wood, stone and glass; Explosion;
+/// Squeak: enemies; Pop: a round blip; Spit: a wet spit; Click: a button's tick;
+/// Chime: a bright bell with a soft attack (stars); Music: tracks of notes.
+VORNIK_ENUM(SynthKind, Knock, Crack, Thud, Shatter, Explosion, Squeak, Pop, Spit, Click, Chime, Music)
+/// Bell: struck, inharmonic partials (stings); Horn: a soft brass tone with a slow
+/// swell and vibrato.
+VORNIK_ENUM(Instrument, Lead, Pluck, Bass, Pad, Drums, Bell, Horn)
 
 struct MusicTrack {
   Instrument instrument = Instrument::Lead;
@@ -45,7 +55,11 @@ struct AudioClipDef {
   int seed = 1;
   float tempo = 110;     // beats per minute
   int stepsPerBeat = 2;  // music steps per beat
+  /// Music made to loop (tails wrap to the start); false for a sting played once.
+  bool loops = true;
   std::vector<MusicTrack> tracks;
+  /// Voices of this clip that may sound at once.
+  int maxVoices = 4;
 };
 
 class AudioLibrary {

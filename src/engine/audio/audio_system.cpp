@@ -23,6 +23,13 @@ int AudioSystem::StartVoice(AudioSource& source, const AudioClipDef& clip, float
   float effective = source.mute ? 0 : source.volume;
   PlayEvent event{&source, &clip, oneShot, volume * source.volume};
   for (auto& l : listeners_) l(event);
+  // The oldest voices of the clip make room (its voices are in starting order).
+  for (int excess = playingCount(clip) - clip.maxVoices + 1; excess > 0; --excess) {
+    auto oldest = std::find_if(voices_.begin(), voices_.end(),
+                               [&](const Voice& o) { return o.clip == &clip && Playing(o); });
+    if (device_ && oldest->handle >= 0) device_->FadeOut(oldest->handle, kStealFade);
+    voices_.erase(oldest);
+  }
   Voice v{nextId_++, &source, source.LifeToken(), &clip, engine_.time.realtimeSinceStartup(), loop, oneShot, volume, -1};
   if (device_) v.handle = device_->Start(clip, Clamp01(volume * effective * masterVolume), loop);
   voices_.push_back(v);
@@ -60,6 +67,11 @@ void AudioSystem::StopSource(const AudioSource& source) {
 
 int AudioSystem::playingCount() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return Playing(v); }));
+}
+
+int AudioSystem::playingCount(const AudioClipDef& clip) const {
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == &clip && Playing(v); }));
 }
 
 void AudioSystem::EndOfFrame() {

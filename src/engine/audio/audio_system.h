@@ -22,6 +22,8 @@ class AudioDevice {
   /// Starts a clip; returns a handle of the device's own, or -1 if it cannot play.
   virtual int Start(const AudioClipDef& clip, float volume, bool loop) = 0;
   virtual void Stop(int handle) = 0;
+  /// Ends a sound over a few milliseconds instead of cutting it (no click).
+  virtual void FadeOut(int handle, float /*seconds*/) { Stop(handle); }
   virtual void SetVolume(int handle, float volume) = 0;
   virtual bool IsPlaying(int handle) const = 0;
   /// Application pause (window minimised): every sound holds.
@@ -47,15 +49,19 @@ class AudioSystem : public Subsystem {
   };
   void AddPlayListener(std::function<void(const PlayEvent&)> listener) { listeners_.push_back(std::move(listener)); }
 
-  // Used by AudioSource.
+  // Used by AudioSource. A voice beyond its clip's maxVoices ends the clip's oldest.
   int StartVoice(AudioSource& source, const AudioClipDef& clip, float volume, bool loop, bool oneShot);
   void StopVoice(int voice);
   bool IsVoicePlaying(int voice) const;
   /// Applies the source's volume and mute to every voice it plays.
   void RefreshSource(const AudioSource& source, float effectiveVolume);
   void StopSource(const AudioSource& source);
-  /// Voices sounding now (tests, tools).
+  /// Voices sounding now (tests, tools), of every clip or of one.
   int playingCount() const;
+  int playingCount(const AudioClipDef& clip) const;
+
+  /// How long a voice ended for its clip's voice limit takes to fade.
+  static constexpr float kStealFade = 0.03f;
 
   void EndOfFrame() override;
 

@@ -68,6 +68,16 @@ void Edges(std::vector<float>& s, int rate) {
   }
 }
 
+/// The last quarter second (at most a quarter of the clip) fades out smoothly: a sting
+/// whose last notes still ring ends without a cut.
+void FadeTail(std::vector<float>& s, int rate) {
+  size_t n = std::min(s.size() / 4, static_cast<size_t>(rate / 4));
+  for (size_t i = 0; i < n; ++i) {
+    float k = 0.5f + 0.5f * std::cos(kPi * static_cast<float>(i + 1) / static_cast<float>(n));
+    s[s.size() - n + i] *= k;
+  }
+}
+
 void Knock(std::vector<float>& s, const AudioClipDef& c, int rate) {
   Noise noise(c.seed);
   LowPass lp;
@@ -188,6 +198,59 @@ void Pop(std::vector<float>& s, const AudioClipDef& c, int rate) {
   }
 }
 
+void Spit(std::vector<float>& s, const AudioClipDef& c, int rate) {
+  // The burst of the lips, a wet bloop that drops in pitch, and a fizz of droplets.
+  Noise noise(c.seed);
+  HighPass burstHp, sprayHp;
+  LowPass burstLp, grain;
+  const float r = static_cast<float>(rate);
+  float phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float burst = burstHp.Run(burstLp.Run(noise.Next(), 3800, r), 700, r) * std::min(1.0f, t / 0.002f) *
+                  std::exp(-t / 0.022f) * 1.3f;
+    float f = c.frequency * (1 + 1.4f * std::exp(-t / 0.03f));
+    phase += kTwoPi * f / r;
+    float bloop = (std::sin(phase) + 0.3f * std::sin(2 * phase)) * std::min(1.0f, t / 0.004f) * std::exp(-t / 0.07f);
+    float drops = noise.Unit() > 0.996f ? noise.Next() * 3 : 0.0f;
+    float spray = sprayHp.Run(grain.Run(drops, 6000, r) + noise.Next() * 0.25f, 2500, r) * std::exp(-t / 0.09f) * 0.6f;
+    float thump = std::sin(kTwoPi * 95 * t) * std::exp(-t / 0.035f) * 0.5f;
+    s[i] = burst + bloop * 0.8f + spray + thump;
+  }
+}
+
+void Click(std::vector<float>& s, const AudioClipDef& c, int rate) {
+  // A small, dry tick: a snap of noise over a short tone and its lower octave.
+  Noise noise(c.seed);
+  HighPass hp;
+  const float r = static_cast<float>(rate);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float snap = hp.Run(noise.Next(), 1500, r) * std::exp(-t / 0.003f);
+    float tone = std::sin(kTwoPi * c.frequency * t) * std::exp(-t / 0.012f) +
+                 0.6f * std::sin(kTwoPi * c.frequency * 0.5f * t) * std::exp(-t / 0.02f);
+    s[i] = snap * 0.7f + tone * std::min(1.0f, t / 0.0008f);
+  }
+}
+
+void Chime(std::vector<float>& s, const AudioClipDef& c, int rate) {
+  // A round pop as the star appears, then a bell that rings out with a little shimmer.
+  const float r = static_cast<float>(rate);
+  const float partials[] = {1.0f, 2.0f, 3.0f, 4.16f};
+  const float gains[] = {1.0f, 0.4f, 0.18f, 0.12f};
+  const float decays[] = {0.42f, 0.22f, 0.11f, 0.05f};
+  float popPhase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / r;
+    float bell = 0;
+    for (int k = 0; k < 4; ++k) bell += std::sin(kTwoPi * c.frequency * partials[k] * t) * gains[k] * std::exp(-t / decays[k]);
+    bell *= std::min(1.0f, t / 0.003f) * (1 + 0.05f * std::sin(kTwoPi * 6 * t));
+    popPhase += kTwoPi * c.frequency * 0.5f * (0.6f + 0.4f * std::min(1.0f, t / 0.025f)) / r;
+    float pop = std::sin(popPhase) * std::min(1.0f, t / 0.002f) * std::exp(-t / 0.03f);
+    s[i] = bell * 0.8f + pop * 0.5f;
+  }
+}
+
 float Voice(Instrument in, float f, float t, float held) {
   auto adsr = [&](float a, float d, float sus, float r) {
     float e = t < a ? t / a : sus + (1 - sus) * std::exp(-(t - a) / d);
@@ -210,6 +273,19 @@ float Voice(Instrument in, float f, float t, float held) {
     }
     case Instrument::Pad:
       return (std::sin(w) + std::sin(w * 1.005f) + 0.4f * std::sin(2.002f * w)) * 0.45f * adsr(0.25f, 1.0f, 0.8f, 0.4f);
+    case Instrument::Bell: {
+      float ring = std::sin(w) * std::exp(-t / 0.7f) + 0.45f * std::sin(2 * w) * std::exp(-t / 0.35f) +
+                   0.2f * std::sin(3.01f * w) * std::exp(-t / 0.18f) + 0.12f * std::sin(4.2f * w) * std::exp(-t / 0.07f);
+      return ring * std::min(1.0f, t / 0.002f) * (t > held ? std::exp(-(t - held) / 0.25f) : 1.0f);
+    }
+    case Instrument::Horn: {
+      float env = adsr(0.05f, 0.35f, 0.8f, 0.09f);
+      float vib = 1 + 0.008f * std::sin(kTwoPi * 5 * t) * Clamp01((t - 0.12f) * 4);
+      float bright = 0.3f + 0.35f * env;
+      float v = 0, g = 1;
+      for (int k = 1; k <= 6; ++k, g *= bright) v += std::sin(w * vib * static_cast<float>(k)) * g / static_cast<float>(k);
+      return v * env;
+    }
     case Instrument::Drums: return 0;
   }
   return 0;
@@ -245,7 +321,9 @@ void Music(std::vector<float>& s, const AudioClipDef& c, int rate) {
       size_t start = static_cast<size_t>(static_cast<float>(k) * step * static_cast<float>(rate));
       size_t tail = static_cast<size_t>((held + 0.5f) * static_cast<float>(rate));
       for (size_t j = 0; j < tail; ++j) {
-        // Notes ringing past the end wrap to the start, so the loop joins without a seam.
+        // Notes ringing past the end wrap to the start, so the loop joins without a seam;
+        // a sting just ends.
+        if (!c.loops && start + j >= total) break;
         size_t at = (start + j) % total;
         float t = static_cast<float>(j) / static_cast<float>(rate);
         float v = tr.instrument == Instrument::Drums ? Drum(tok[0], t, noise) : Voice(tr.instrument, f, t, held);
@@ -284,10 +362,14 @@ std::vector<float> Synthesize(const AudioClipDef& clip, int sampleRate) {
     case SynthKind::Explosion: Explosion(s, clip, sampleRate); break;
     case SynthKind::Squeak: Squeak(s, clip, sampleRate); break;
     case SynthKind::Pop: Pop(s, clip, sampleRate); break;
+    case SynthKind::Spit: Spit(s, clip, sampleRate); break;
+    case SynthKind::Click: Click(s, clip, sampleRate); break;
+    case SynthKind::Chime: Chime(s, clip, sampleRate); break;
     case SynthKind::Music: Music(s, clip, sampleRate); break;
   }
   Normalize(s, 0.9f * Clamp01(clip.volume));
   if (clip.synth != SynthKind::Music) Edges(s, sampleRate);
+  else if (!clip.loops) FadeTail(s, sampleRate);
   return s;
 }
 

@@ -84,7 +84,7 @@ void UiSystem::ProcessPointers() {
       case TouchPhase::Ended:
         s->SetPressed(false);
         pressed_.erase(it);
-        if (over && s->IsInteractable()) s->OnClick();
+        if (over && s->IsInteractable()) Clicked(*s);
         break;
       case TouchPhase::Canceled:
         s->SetPressed(false);
@@ -95,6 +95,16 @@ void UiSystem::ProcessPointers() {
   }
 }
 
+void UiSystem::AddClickListener(const Object& owner, std::function<void(Selectable&)> listener) {
+  clickListeners_.push_back({owner.LifeToken(), std::move(listener)});
+}
+
+void UiSystem::Clicked(Selectable& s) {
+  s.OnClick();
+  std::erase_if(clickListeners_, [](const ClickListener& l) { return l.owner.expired(); });
+  for (size_t i = 0; i < clickListeners_.size(); ++i) clickListeners_[i].call(s);
+}
+
 bool UiSystem::PressEscapeButton() {
   auto canvases = RenderRegistry::Of(engine_).Canvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -102,7 +112,7 @@ bool UiSystem::PressEscapeButton() {
     for (auto b = boxes.rbegin(); b != boxes.rend(); ++b) {
       auto* button = b->object->GetComponent<Button>();
       if (button && button->escapeKey && button->IsInteractable() && b->alpha > 0) {
-        button->Click();
+        Clicked(*button);
         return true;
       }
     }

@@ -4,7 +4,10 @@
 // turns the frame's touches into presses, drags and clicks of buttons, toggles and
 // sliders: a press goes to the topmost touch-taking graphic under the finger and to the
 // nearest widget above it; releasing over the same widget clicks it.
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/subsystem.h"
@@ -30,10 +33,20 @@ class UiSystem : public Subsystem {
   /// Returns whether one was clicked.
   bool PressEscapeButton();
 
+  /// Hears of every click the player makes on a widget (a touch released over it, or
+  /// the Escape key), once the widget has acted on it, for as long as `owner` lives.
+  void AddClickListener(const Object& owner, std::function<void(Selectable&)> listener);
+
  private:
   Engine& engine_;
   long long processedFrame_ = -1;
+  void Clicked(Selectable& s);
   std::map<int, Ref<Selectable>> pressed_;  // by finger
+  struct ClickListener {
+    std::weak_ptr<const void> owner;
+    std::function<void(Selectable&)> call;
+  };
+  std::vector<ClickListener> clickListeners_;
 };
 
 }  // namespace vornik

@@ -137,6 +137,14 @@ void MixerDevice::Stop(int handle) {
   }
 }
 
+void MixerDevice::FadeOut(int handle, float seconds) {
+  int ch = ChannelOf(handle);
+  if (ch < 0) return;
+  // The channel rings out on its own; the handle is finished for the game at once.
+  Mix_FadeOutChannel(ch, std::max(1, static_cast<int>(std::lround(seconds * 1000))));
+  ++generation_[ch];
+}
+
 void MixerDevice::SetVolume(int handle, float volume) {
   int ch = ChannelOf(handle);
   if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));

@@ -28,6 +28,7 @@ class MixerDevice : public AudioDevice {
 
   int Start(const AudioClipDef& clip, float volume, bool loop) override;
   void Stop(int handle) override;
+  void FadeOut(int handle, float seconds) override;
   void SetVolume(int handle, float volume) override;
   bool IsPlaying(int handle) const override;
   void PauseAll(bool paused) override;

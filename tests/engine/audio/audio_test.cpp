@@ -18,6 +18,7 @@ using testing::PresentationFixture;
 constexpr const char* kClips = R"({"clips": {
   "knock": {"synth": "Knock", "length": 0.2, "frequency": 200},
   "boom": {"synth": "Explosion", "length": 1.0},
+  "tick": {"synth": "Click", "length": 0.5, "frequency": 1500, "maxVoices": 2},
   "tune": {"synth": "Music", "tempo": 120, "stepsPerBeat": 2, "tracks": [
     {"instrument": "Lead", "notes": "C5 - E5 G5"}, {"instrument": "Drums", "notes": "k . s . h h k ."}]}
 }})";
@@ -61,6 +62,56 @@ TEST(AudioLibraryTest, ClipsLoadAndSynthesiseTheSameSamplesEveryTime) {
   EXPECT_EQ(NoteFrequency("H2"), 0);
 }
 
+/// Largest sample magnitude over [from, to) of a clip's samples.
+float PeakOf(const std::vector<float>& s, size_t from, size_t to) {
+  float m = 0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) m = std::max(m, std::fabs(s[i]));
+  return m;
+}
+
+// Each sound kind is a real sound at its clip's level: loud enough to hear, below full
+// scale, and without a click where it starts or stops (the first and last millisecond
+// stay near silence).
+TEST(AudioLibraryTest, EverySynthesisedKindIsCleanAtBothEnds) {
+  for (size_t k = 0; k < EnumNamesOf(SynthKind{}).size(); ++k) {
+    const auto kind = static_cast<SynthKind>(k);
+    if (kind == SynthKind::Music) continue;
+    SCOPED_TRACE(EnumName(kind));
+    AudioClipDef clip;
+    clip.synth = kind;
+    clip.length = 0.4f;
+    clip.volume = 0.7f;
+    clip.frequency = 400;
+    auto s = Synthesize(clip);
+    const size_t ms = kSynthSampleRate / 1000;
+    const float peak = PeakOf(s, 0, s.size());
+    EXPECT_LE(peak, 0.9f * 0.7f + 1e-4f) << "normalised to the clip's volume";
+    EXPECT_GT(peak, 0.4f) << "a fade-in takes the edge off a hard start, no more";
+    EXPECT_LT(PeakOf(s, 0, 3), 0.02f);
+    EXPECT_LT(PeakOf(s, s.size() - ms / 4, s.size()), 0.02f);
+  }
+}
+
+// A loop carries the notes that ring past its end over to its start, so that it joins
+// without a seam; a sting (loops false) starts from silence and fades out at its end.
+TEST(AudioLibraryTest, StingsEndCleanlyWhereLoopsWrapAround) {
+  AudioClipDef loop;
+  loop.synth = SynthKind::Music;
+  loop.tempo = 120;
+  loop.stepsPerBeat = 2;
+  loop.tracks = {{Instrument::Bell, 0.5f, "C5 E5 G5 C6"}, {Instrument::Horn, 0.3f, "C4 - G3 -"}};
+  loop.length = 1;
+  AudioClipDef sting = loop;
+  sting.loops = false;
+  auto l = Synthesize(loop), s = Synthesize(sting);
+  ASSERT_EQ(l.size(), s.size());
+  EXPECT_GT(PeakOf(l, 0, 1), 0.01f) << "the last notes' tails sound at the loop's start";
+  EXPECT_NEAR(l.front(), l.back(), 0.05f) << "the loop joins";
+  EXPECT_LT(PeakOf(s, 0, 1), 1e-4f);
+  EXPECT_LT(PeakOf(s, s.size() - 20, s.size()), 1e-3f);
+  EXPECT_GT(PeakOf(s, s.size() / 2, s.size() * 3 / 4), 0.1f) << "a fade at the end only";
+}
+
 TEST(AudioLibraryTest, BadClipsNameFileAndPlace) {
   struct Case {
     const char* file;
@@ -72,6 +123,7 @@ TEST(AudioLibraryTest, BadClipsNameFileAndPlace) {
        "/clips/a/tracks/0/notes: step 2 \"X9\" is not a note"},
       {R"({"clips": {"a": {"file": "gone.wav"}}})", "/clips/a/file: no sound file \"gone.wav\""},
       {R"({"clips": {"a": {"length": 0}}})", "/clips/a/length: a clip needs a positive length"},
+      {R"({"clips": {"a": {"maxVoices": 0}}})", "/clips/a/maxVoices: at least one voice is needed"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
@@ -149,6 +201,27 @@ TEST_F(AudioSourceTest, MuteSilencesEverythingTheSourcePlaysAndDestroyingStopsIt
   f.Frames(1);
   for (auto& [h, v] : device.voices) EXPECT_FALSE(v.playing) << v.clip;
   audio->SetDevice(nullptr);
+}
+
+// However many pieces break at once, a clip sounds on at most maxVoices voices: each new
+// voice beyond that fades out the clip's oldest, while every request is still heard
+// (and traced) and other clips are left alone.
+TEST_F(AudioSourceTest, AClipSoundsOnAtMostItsVoicesAndANewOneEndsTheOldest) {
+  FakeDevice device;
+  audio->SetDevice(&device);
+  f.Frames(1);  // the music starts: voice 0
+  for (int i = 0; i < 4; ++i) (i % 2 ? sfx : music)->PlayOneShot(Clip("tick"));
+  EXPECT_EQ(audio->playingCount(*Clip("tick").def), 2);
+  EXPECT_FALSE(device.voices[1].playing);
+  EXPECT_FALSE(device.voices[2].playing);
+  EXPECT_TRUE(device.voices[3].playing);
+  EXPECT_TRUE(device.voices[4].playing);
+  EXPECT_TRUE(music->isPlaying()) << "the music is another clip";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "tick"), 4);
+  audio->SetDevice(nullptr);
+  // Without a device the limit holds alike.
+  for (int i = 0; i < 5; ++i) sfx->PlayOneShot(Clip("tick"));
+  EXPECT_EQ(audio->playingCount(*Clip("tick").def), 2);
 }
 
 }  // namespace

@@ -176,5 +176,26 @@ TEST_F(PointerTest, EscapeClicksTheVisibleEscapeButton) {
   EXPECT_EQ(logic->calls.size(), 1u);
 }
 
+// Click listeners hear of what the player clicks (a tap released over a widget, the
+// Escape key), after the widget has acted, and no longer once their owner is gone.
+TEST_F(PointerTest, ClickListenersHearThePlayersClicksWhileTheirOwnerLives) {
+  f.engine.screen = {1280, 720};
+  UiSystem& ui = UiSystem::Of(f.engine);
+  std::vector<std::string> heard;
+  auto owner = std::make_unique<Object>();
+  ui.AddClickListener(*owner, [&](Selectable& s) {
+    heard.push_back(s.gameObject().name + (logic->calls.empty() ? "" : " after " + logic->calls.back()));
+  });
+  Tap({560, 540});
+  Tap({560, 540}, {900, 900});  // slid off: no click
+  Tap({960, 540});
+  ui.PressEscapeButton();
+  EXPECT_EQ(heard, (std::vector<std::string>{"Play after Ping", "Mute after Flip on", "Close after Close Dialog"}));
+  owner.reset();
+  f.Find("Dialog")->SetActive(true);
+  Tap({560, 540});
+  EXPECT_EQ(heard.size(), 3u);
+}
+
 }  // namespace
 }  // namespace vornik
