@@ -52,16 +52,27 @@ MixerDevice::MixerDevice() {
     return;
   }
   subsystem_ = true;
-  if (Mix_OpenAudio(kSynthSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mixed in floats, which add up without clipping; the limiter then brings the sum
+  // under full scale before SDL turns it into the device's own format.
+  if (Mix_OpenAudio(kSynthSampleRate, AUDIO_F32SYS, 2, 1024) != 0) {
     error_ = Mix_GetError();
     return;
   }
   Mix_AllocateChannels(kChannels);
+  int freq = kSynthSampleRate, channels = 2;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  if (format == AUDIO_F32SYS) {
+    limiter_ = std::make_unique<Limiter>(freq);
+    channels_ = channels;
+    Mix_SetPostMix(&MixerDevice::LimitMix, this);
+  }
   open_ = true;
 }
 
 MixerDevice::~MixerDevice() {
   if (open_) {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : chunks_)
       if (chunk) Mix_FreeChunk(chunk);
@@ -87,16 +98,15 @@ std::string MixerDevice::Prepare(const AudioLibrary& library, const std::string&
       chunk = Mix_LoadWAV(path.c_str());
       if (!chunk) problems += clip.definedIn + ": /clips/" + name + "/file: cannot read: " + Mix_GetError() + "\n";
     } else {
-      // Synthesised mono floats to the device's own format, through SDL's converter.
+      // Synthesised mono floats to the mixer's own format, through SDL's converter.
       std::vector<float> mono = Synthesize(clip, kSynthSampleRate);
-      std::vector<Sint16> stereo(mono.size() * 2);
-      for (size_t i = 0; i < mono.size(); ++i)
-        stereo[2 * i] = stereo[2 * i + 1] = static_cast<Sint16>(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f);
+      std::vector<float> stereo(mono.size() * 2);
+      for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = std::clamp(mono[i], -1.0f, 1.0f);
       SDL_AudioCVT cvt;
-      SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kSynthSampleRate, format, static_cast<Uint8>(channels), freq);
-      std::vector<Uint8> bytes(stereo.size() * sizeof(Sint16) * static_cast<size_t>(std::max(1, cvt.len_mult)));
-      std::memcpy(bytes.data(), stereo.data(), stereo.size() * sizeof(Sint16));
-      int len = static_cast<int>(stereo.size() * sizeof(Sint16));
+      SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 2, kSynthSampleRate, format, static_cast<Uint8>(channels), freq);
+      std::vector<Uint8> bytes(stereo.size() * sizeof(float) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+      std::memcpy(bytes.data(), stereo.data(), stereo.size() * sizeof(float));
+      int len = static_cast<int>(stereo.size() * sizeof(float));
       if (cvt.needed) {
         cvt.buf = bytes.data();
         cvt.len = len;
@@ -110,6 +120,12 @@ std::string MixerDevice::Prepare(const AudioLibrary& library, const std::string&
     chunks_[&clip] = chunk;
   }
   return problems;
+}
+
+void MixerDevice::LimitMix(void* self, Uint8* stream, int len) {
+  auto* device = static_cast<MixerDevice*>(self);
+  const size_t frames = static_cast<size_t>(len) / (sizeof(float) * static_cast<size_t>(device->channels_));
+  device->limiter_->Process(reinterpret_cast<float*>(stream), frames, device->channels_);
 }
 
 int MixerDevice::ChannelOf(int handle) const {

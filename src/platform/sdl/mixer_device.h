@@ -1,13 +1,16 @@
 #pragma once
 // The sound device through SDL2_mixer: every clip of the content is made ready at
-// start-up (synthesised or loaded) and played on a free mixer channel.
+// start-up (synthesised or loaded) and played on a free mixer channel. The channels are
+// mixed in floats and limited below full scale, so that no pile-up of sounds clips.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL_mixer.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/limiter.h"
 
 namespace vornik {
 
@@ -36,6 +39,10 @@ class MixerDevice : public AudioDevice {
  private:
   static constexpr int kChannels = 48;
   int ChannelOf(int handle) const;
+  /// SDL_mixer's post-mix hook: the limiter over the mixed floats (audio thread).
+  static void LimitMix(void* self, Uint8* stream, int len);
+  std::unique_ptr<Limiter> limiter_;
+  int channels_ = 2;
   bool open_ = false;
   bool subsystem_ = false;
   std::string error_;

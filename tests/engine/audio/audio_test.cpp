@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/limiter.h"
 #include "engine/audio/synth.h"
 #include "engine/render/presentation_fixture.h"
 
@@ -222,6 +223,31 @@ TEST_F(AudioSourceTest, AClipSoundsOnAtMostItsVoicesAndANewOneEndsTheOldest) {
   // Without a device the limit holds alike.
   for (int i = 0; i < 5; ++i) sfx->PlayOneShot(Clip("tick"));
   EXPECT_EQ(audio->playingCount(*Clip("tick").def), 2);
+}
+
+// Sounds piled up past full scale come out below the ceiling, both channels alike; what
+// is quiet enough passes untouched, and the gain comes back once the pile-up is over.
+TEST(LimiterTest, APileUpStaysUnderTheCeilingAndTheGainRecovers) {
+  const int rate = 1000;
+  Limiter limiter(rate, 0.9f, 0.1f);
+  std::vector<float> stereo;
+  auto add = [&](float seconds, float level) {
+    for (int i = 0; i < static_cast<int>(seconds * rate); ++i) {
+      float v = level * std::sin(static_cast<float>(stereo.size()) * 0.7f);
+      stereo.push_back(v);
+      stereo.push_back(-0.5f * v);
+    }
+  };
+  add(0.2f, 0.5f);  // quiet
+  add(0.3f, 3.0f);  // three loud sounds at once
+  add(1.0f, 0.5f);
+  std::vector<float> in = stereo;
+  limiter.Process(stereo.data(), stereo.size() / 2, 2);
+  for (size_t i = 0; i < stereo.size(); ++i) ASSERT_LE(std::fabs(stereo[i]), 0.9f + 1e-6f) << i;
+  for (size_t i = 0; i < 400; ++i) EXPECT_EQ(stereo[i], in[i]) << "quiet: untouched";
+  for (size_t f = 400; f < stereo.size() / 2; ++f)
+    if (std::fabs(in[2 * f]) > 0.1f) ASSERT_NEAR(stereo[2 * f + 1] / stereo[2 * f], -0.5f, 1e-4f) << "one gain for both";
+  EXPECT_GT(limiter.gain(), 0.98f) << "recovered within a second";
 }
 
 }  // namespace
