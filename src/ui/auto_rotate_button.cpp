@@ -11,7 +11,7 @@ namespace vornik {
 VORNIK_COMPONENT(AutoRotateButton, VORNIK_FIELD(on));
 VORNIK_HANDLERS(AutoRotateButton, VORNIK_HANDLER(Toggle_AutoRotate));
 
-void AutoRotateButton::Start() { on->SetEnabled(GameManager::Instance()->GameDataManager->autoAim != 0); }
+void AutoRotateButton::ShowStored() { on->SetEnabled(GameManager::Instance()->GameDataManager->autoAim != 0); }
 
 void AutoRotateButton::Toggle_AutoRotate() {
   GameDataManager& data = *GameManager::Instance()->GameDataManager;

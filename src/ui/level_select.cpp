@@ -1,7 +1,8 @@
 #include "ui/level_select.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cmath>
+#include <cstdio>
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
@@ -22,11 +23,15 @@ const Season& ShownSeason(int seasonId) {
   return GameManager::Instance()->GameDataManager->liveData.seasons.at(static_cast<size_t>(seasonId));
 }
 
-/// The general number format: whole numbers without a decimal part.
+/// The general number format: whole numbers without a decimal part, and never in
+/// exponent notation (a million coins read 1000000, not 1e+06).
 std::string GeneralNumber(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  char out[64];
+  if (!std::isfinite(value) || value == std::trunc(value) || std::fabs(value) >= 1e6f)
+    std::snprintf(out, sizeof out, "%.0f", static_cast<double>(value));
+  else
+    std::snprintf(out, sizeof out, "%.7g", static_cast<double>(value));
+  return out;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 namespace vornik {
 
 VORNIK_COMPONENT(SettingsPanel, VORNIK_FIELD(settings_header), VORNIK_FIELD(settings_mutesounds),
-                 VORNIK_FIELD(settings_mutemusic), VORNIK_FIELD(privacyPolicyURL), VORNIK_FIELD(muteSound));
+                 VORNIK_FIELD(settings_mutemusic), VORNIK_FIELD(privacyPolicyURL), VORNIK_FIELD(muteSound),
+                 VORNIK_FIELD(disableEffects));
 VORNIK_HANDLERS(SettingsPanel, VORNIK_HANDLER_ARG(Generic_CloseDialog, GameObject),
                 VORNIK_HANDLER(SettingsPanel_Link_PrivacyPolicy), VORNIK_HANDLER_ARG(SettingsPanel_MuteToggle, Toggle));
 
@@ -20,7 +21,9 @@ void SettingsPanel::FillTranslationFields() {
   settings_header->text = texts.SETTINGS_HEADER;
   settings_mutesounds->text = texts.SETTINGS_MUTESOUNDS;
   if (settings_mutemusic) settings_mutemusic->text = texts.SETTINGS_MUTEMUSIC;
-  muteSound->SetIsOnWithoutNotify(GameManager::Instance()->GameDataManager->muteSound != 0);
+  const GameDataManager& prefs = *GameManager::Instance()->GameDataManager;
+  muteSound->SetIsOnWithoutNotify(prefs.muteSound != 0);
+  if (disableEffects) disableEffects->SetIsOnWithoutNotify(prefs.disableEffects != 0);
 }
 
 void SettingsPanel::Generic_CloseDialog(GameObject& dialogToClose) { dialogToClose.SetActive(false); }

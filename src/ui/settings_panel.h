@@ -1,7 +1,7 @@
 #pragma once
-// The settings dialog: its labels in the loaded language and its sound toggle showing
-// the stored preference, both refreshed every time the dialog opens, and the dialog's
-// own buttons (close, privacy policy, mute).
+// The settings dialog: its labels in the loaded language and its switches showing the
+// stored preferences, all refreshed every time the dialog opens, and the dialog's own
+// buttons (close, privacy policy, mute).
 #include <string>
 
 #include "engine/core/component.h"
@@ -21,11 +21,13 @@ class SettingsPanel : public Component {
   /// The product's privacy policy page, set in the scene.
   std::string privacyPolicyURL;
   Ref<Toggle> muteSound;
+  /// Optional: the "No effects" switch (its presses go to UIButtons).
+  Ref<Toggle> disableEffects;
 
   void OnEnable() override { FillTranslationFields(); }
-  /// The labels from the loaded language, then the mute toggle set from the
-  /// preference. The toggle is set without calling its handlers: opening the dialog
-  /// changes nothing and writes nothing.
+  /// The labels from the loaded language, then the mute and effects toggles set from
+  /// their preferences. The toggles are set without calling their handlers: opening
+  /// the dialog changes nothing and writes nothing.
   void FillTranslationFields();
 
   void Generic_CloseDialog(GameObject& dialogToClose);

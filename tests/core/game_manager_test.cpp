@@ -2,10 +2,14 @@
 // the choice of language.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
 #include "core/locale/locale_manager.h"
 #include "core/session_manager.h"
+#include "engine/ui/text.h"
 #include "support/game_fixture.h"
 
 namespace vornik {
@@ -110,6 +114,63 @@ TEST_F(GameManagerTest, ALanguageTableMissingATextIsAContentError) {
   } catch (const ContentError& err) {
     EXPECT_NE(std::string(err.what()).find("content/lang/de.json: /SETTINGS_HEADER: missing"), std::string::npos)
         << err.what();
+  }
+}
+
+TEST_F(GameManagerTest, EveryLanguageHoldsTheLabelTextsOfTheDefaultAndLabelsNameOnlyThose) {
+  // French lacks a label's text and has one of its own; a label of the scene names a
+  // text no language has. Each is an error naming its file and key.
+  nlohmann::json fr = nlohmann::json::parse(std::ifstream(content.path() / "lang/fr.json"));
+  fr.erase("BUTTON_BACK");
+  fr["BUTTON_BACKK"] = "Retour";
+  content.Write("lang/fr.json", fr.dump());
+  content.AddScene(ManagerScene(R"("saveFileName": "save.dat")",
+                                R"({"name": "Label", "components": [{"type": "Text"},
+                                    {"type": "LocalizedText", "key": "BUTTON_NOPE"}]})"));
+  Engine e;
+  e.content.Load(content.str());
+  try {
+    e.scenes.LoadSceneNow(0);
+    FAIL();
+  } catch (const ContentError& err) {
+    const std::string what = err.what();
+    EXPECT_NE(what.find("content/lang/fr.json: /BUTTON_BACK: missing (en.json has it)"), std::string::npos) << what;
+    EXPECT_NE(what.find("content/lang/fr.json: /BUTTON_BACKK: unknown key"), std::string::npos) << what;
+  }
+  // With the languages whole again, only the label's unknown key is left.
+  std::filesystem::copy_file(std::filesystem::path(VORNIK_SOURCE_CONTENT) / "lang/fr.json", content.path() / "lang/fr.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  Engine again;
+  again.content.Load(content.str());
+  try {
+    again.scenes.LoadSceneNow(0);
+    FAIL();
+  } catch (const ContentError& err) {
+    EXPECT_NE(std::string(err.what()).find("scenes/scene0.json: /objects/1/components/1/key: no text \"BUTTON_NOPE\""),
+              std::string::npos)
+        << err.what();
+  }
+}
+
+TEST_F(GameManagerTest, ALabelShowsItsTextInTheLoadedLanguageEachTimeItIsShown) {
+  content.AddScene(ManagerScene(R"("saveFileName": "save.dat")",
+                                R"({"name": "Label", "active": false, "components": [{"type": "Text"},
+                                    {"type": "LocalizedText", "key": "BUTTON_BACK"}]})"));
+  for (auto [lang, shown] : {std::pair{"de", "Zurück"}, std::pair{"fr", "Retour"}, std::pair{"en", "Back"}}) {
+    SCOPED_TRACE(lang);
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->application.languageOverride = lang;
+    engine->application.dataDirectoryOverride = data.str();
+    engine->content.Load(content.str());
+    engine->scenes.LoadSceneNow(0);
+    GameObject* label = nullptr;
+    for (const auto& o : engine->world.objects())
+      if (o->name == "Label") label = o.get();
+    ASSERT_NE(label, nullptr);
+    label->GetComponent<Text>()->text = "stale";
+    label->SetActive(true);
+    EXPECT_EQ(label->GetComponent<Text>()->text, shown);
   }
 }
 

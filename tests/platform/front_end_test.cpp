@@ -338,6 +338,55 @@ TEST(FramePresenterTest, NineSlicedImagesHaveNoSeamsAtFractionalSizes) {
   EXPECT_EQ(holes, 0);
 }
 
+TEST(FramePresenterTest, ATextTooLongForItsBoxShrinksIntoItAndAShortOneKeepsItsSize) {
+  // White letters on black, each label alone in a frame of 1280×720 (two thirds of the
+  // canvas): every lit pixel must lie inside the label's box.
+  struct Case {
+    const char* text;
+    float w, h, fontSize;
+    bool wrap;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"Échauffement réussi !", 900, 110, 84, true, true},   // one line too wide: no wrap out of the box
+      {"Nochmal", 220, 130, 48, true, true},                 // one word: never broken inside
+      {"Weiterspielen und noch viel mehr", 300, 60, 40, false, true},
+      {"Retry", 220, 130, 48, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PresentationFixture f;
+    ASSERT_EQ(f.LoadScene(std::string(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "L", "components": [{"type": "RectTransform", "sizeDelta": [)") + std::to_string(c.w) + ", " +
+                              std::to_string(c.h) + R"(]}, {"type": "Text", "text": ")" + c.text +
+                              R"(", "fontSize": )" + std::to_string(c.fontSize) + R"(, "wrap": )" +
+                              (c.wrap ? "true" : "false") + "}]}]}]"),
+              "");
+    Offscreen out(1280, 720);
+    FramePresenter presenter(out.renderer, f.engine);
+    presenter.Prepare();
+    f.Frames(1);
+    SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(out.renderer);
+    presenter.Draw(out.Full());
+    const float k = 720.0f / 1080.0f;
+    const float left = 640 - c.w * k / 2, right = 640 + c.w * k / 2, top = 360 - c.h * k / 2, bottom = 360 + c.h * k / 2;
+    int outside = 0, top_lit = 720, bottom_lit = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        if (out.At(x, y).r < 100) continue;
+        top_lit = std::min(top_lit, y), bottom_lit = std::max(bottom_lit, y);
+        if (x < left - 1 || x > right + 1 || y < top - 1 || y > bottom + 1) ++outside;
+      }
+    EXPECT_EQ(outside, 0) << "pixels outside the box";
+    ASSERT_GT(bottom_lit, top_lit) << "the text is drawn";
+    // One line of letters at full size is lit over about 0.7 of the font size or more.
+    const float litHeight = static_cast<float>(bottom_lit - top_lit);
+    if (c.shrinks) EXPECT_LT(litHeight, c.fontSize * k * 0.95f);
+    else EXPECT_GT(litHeight, c.fontSize * k * 0.65f);
+  }
+}
+
 TEST(FramePresenterTest, LabelsShowTheirNewTextsAfterTheOldTexturesAreFreed) {
   // Drawn at a size that needs scaled copies of the texts. The textures of the new
   // texts may take the freed ones' addresses, and must not bring back old pictures.

@@ -79,8 +79,10 @@ TEST(LevelSelectTest, UnlockedLevelsBecomePlayableWithTheirNumberAndStars) {
   EXPECT_EQ(f.Get<Text>("Canvas/LevelSelect/Coins")->text, "125");
 }
 
-TEST(LevelSelectTest, CoinsPrintInTheGeneralNumberFormat) {
-  const std::pair<float, const char*> cases[] = {{0, "0"}, {50, "50"}, {12.5f, "12.5"}, {1234567, "1.23457e+06"}};
+TEST(LevelSelectTest, CoinsPrintInTheGeneralNumberFormatButNeverInExponents) {
+  const std::pair<float, const char*> cases[] = {{0, "0"},           {50, "50"},          {12.5f, "12.5"},
+                                                 {999999, "999999"}, {1e6f, "1000000"},   {1234567, "1234567"},
+                                                 {123456.5f, "123456.5"}, {2.5e7f, "25000000"}};
   for (auto [coins, shown] : cases) {
     SCOPED_TRACE(shown);
     MenuFixture f;

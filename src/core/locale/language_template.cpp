@@ -18,13 +18,16 @@ VORNIK_STRUCT(vornik::LanguageTemplate, VORNIK_FIELD(language), VORNIK_FIELD(NOM
               VORNIK_FIELD(TUTORIAL_STEP3_TEXT), VORNIK_FIELD(TUTORIAL_STEP4_TEXT),
               VORNIK_FIELD(WINSCREEN_LEVELCLEARED_TEXT), VORNIK_FIELD(WINSCREEN_WARMINGUP_TEXT),
               VORNIK_FIELD(WINSCREEN_GOODJOB_TEXT), VORNIK_FIELD(WINSCREEN_EXCELLENT_TEXT),
-              VORNIK_FIELD(WINSCREEN_ACE_TEXT));
+              VORNIK_FIELD(WINSCREEN_ACE_TEXT), VORNIK_FIELD(WINSCREEN_EARNED_TEXT), VORNIK_FIELD(PAUSE_EPISODE_TEXT),
+              VORNIK_FIELD(PAUSE_LEVEL_TEXT), VORNIK_FIELD(CURTAIN_LEVEL_TEXT));
 
 namespace vornik {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kGameLanguageLibrary = "lang/library.json";
 
 std::shared_ptr<const LanguageTemplate> ReadTemplate(const fs::path& folder, const std::string& displayFolder,
                                                      const std::string& name, LoadContext& c) {
@@ -39,10 +42,26 @@ std::shared_ptr<const LanguageTemplate> ReadTemplate(const fs::path& folder, con
   auto t = std::make_shared<LanguageTemplate>();
   t->name = name;
   LoadContext::Scope scope(c, display, nullptr);
-  FieldCodec<LanguageTemplate>::Read(j, *t, c, "");
+  if (!j.is_object()) {
+    c.Error("", "expected an object of texts by key, found " + JsonKindName(j));
+    return t;
+  }
+  // The named fields through their table; every other key is a label's text.
+  Json fields = Json::object();
+  const auto& table = FieldCodec<LanguageTemplate>::Table();
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (table.Find(it.key())) fields[it.key()] = it.value();
+    if (it.key() == "language") continue;
+    if (!it.value().is_string()) {
+      c.Error("/" + it.key(), "expected a text, found " + JsonKindName(it.value()));
+      continue;
+    }
+    t->texts[it.key()] = it.value().get<std::string>();
+  }
+  FieldCodec<LanguageTemplate>::Read(fields, *t, c, "");
   // Every text must be written: a missing one would show an empty label in play.
-  for (const auto& field : FieldCodec<LanguageTemplate>::Table().entries())
-    if (j.is_object() && !j.contains(field.name)) c.Error("/" + field.name, "missing");
+  for (const auto& field : table.entries())
+    if (!j.contains(field.name)) c.Error("/" + field.name, "missing");
   return t;
 }
 
@@ -100,9 +119,35 @@ void FieldCodec<LanguageLibraryRef>::Read(const Json& j, LanguageLibraryRef& out
   library->defaultTemplate = use(lib["defaultTemplate"], "/defaultTemplate");
   for (size_t i = 0; i < lib["languages"].size(); ++i)
     if (auto* t = use(lib["languages"][i], "/languages/" + std::to_string(i))) library->languages.push_back(t);
+  // The default language decides which keys there are; the others follow it.
+  if (const LanguageTemplate* d = library->defaultTemplate) {
+    for (const auto& t : library->owned) {
+      if (t.get() == d) continue;
+      LoadContext::Scope scope(c, displayFolder + "/" + t->name + ".json", nullptr);
+      for (const auto& [key, text] : d->texts)
+        if (!t->texts.count(key)) c.Error("/" + key, "missing (" + d->name + ".json has it)");
+      for (const auto& [key, text] : t->texts)
+        if (!d->texts.count(key)) c.Error("/" + key, "unknown key (not in the default language " + d->name + ".json)");
+    }
+  }
   if (c.errors().size() != errorsBefore) return;
   out = library;
   cache[key] = library;
+}
+
+LanguageLibraryRef GameLanguageLibrary(LoadContext& c, const std::string& jsonPath) {
+  LanguageLibraryRef library;
+  FieldCodec<LanguageLibraryRef>::Read(Json(kGameLanguageLibrary), library, c, jsonPath);
+  return library;
+}
+
+void FieldCodec<TextKey>::Read(const Json& j, TextKey& out, LoadContext& c, const std::string& p) {
+  if (!j.is_string()) return detail::ExpectKind(false, "a text key", j, c, p);
+  out.key = j.get<std::string>();
+  LanguageLibraryRef library = GameLanguageLibrary(c, p);
+  if (!library) return;
+  if (!library->defaultTemplate->Find(out.key))
+    c.Error(p, "no text \"" + out.key + "\" in the language files (" + std::string(kGameLanguageLibrary) + ")");
 }
 
 }  // namespace vornik

@@ -1,5 +1,7 @@
 #include "platform/sdl/text_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <fontconfig/fontconfig.h>
@@ -133,6 +135,58 @@ const TextTexture* TextRenderer::Render(const std::string& font, const std::stri
   return &cache_.emplace(std::move(key), e).first->second.tex;
 }
 
+int TextRenderer::RenderSize(float px) { return std::clamp(static_cast<int>(std::lround(px / 2)) * 2, 4, 240); }
+
+float TextRenderer::FitPixelSize(const std::string& font, const std::string& text, float wantedPx, bool wrap,
+                                 float boxW, float boxH) {
+  if (text.empty() || wantedPx <= 0 || boxW <= 0) return wantedPx;
+  std::string key = font + '\x1f' + std::to_string(wantedPx) + '\x1f' + std::to_string(wrap) + '\x1f' +
+                    std::to_string(boxW) + '\x1f' + std::to_string(boxH) + '\x1f' + text;
+  if (auto it = fits_.find(key); it != fits_.end()) {
+    it->second.used = true;
+    return it->second.px;
+  }
+  // Does the text fit at `px` view pixels? Measured on one line first (cheap); only a
+  // text that wraps is laid out in full.
+  auto fits = [&](float px) {
+    const int size = RenderSize(px);
+    const float s = px / static_cast<float>(size);
+    TTF_Font* f = Font(font, size);
+    if (!f) return true;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return true;
+    const int wrapWidth = std::max(1, static_cast<int>(boxW / s));
+    // A fifth of the letter size free on either side, so that a text never touches the
+    // edge of its button.
+    const float room = boxW - 0.4f * px;
+    if (static_cast<float>(w) * s <= room && text.find('\n') == std::string::npos) return true;
+    if (!wrap) return false;
+    // Lines break between words only: a word wider than the box does not fit.
+    for (size_t from = 0; from < text.size();) {
+      size_t to = text.find_first_of(" \n", from);
+      if (to == std::string::npos) to = text.size();
+      if (to > from) {
+        int ww = 0, wh = 0;
+        if (TTF_SizeUTF8(f, text.substr(from, to - from).c_str(), &ww, &wh) == 0 && static_cast<float>(ww) * s > room)
+          return false;
+      }
+      from = to + 1;
+    }
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* laid = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       static_cast<Uint32>(wrapWidth));
+    if (!laid) return true;
+    const float height = static_cast<float>(laid->h) * s, width = static_cast<float>(laid->w) * s;
+    SDL_FreeSurface(laid);
+    return width <= boxW + 1 && height <= boxH + 1;
+  };
+  float px = wantedPx;
+  const float smallest = std::max(6.0f, wantedPx * 0.3f);
+  while (px > smallest && !fits(px)) px = std::max(smallest, px * 0.93f);
+  fits_[key] = Fit{px, true};
+  return px;
+}
+
 void TextRenderer::Free(TextTexture& tex) {
   for (SDL_Texture* t : {tex.fill, tex.outline}) {
     if (!t) continue;
@@ -143,6 +197,10 @@ void TextRenderer::Free(TextTexture& tex) {
 }
 
 void TextRenderer::EndFrame() {
+  for (auto it = fits_.begin(); it != fits_.end();) {
+    if (!it->second.used) it = fits_.erase(it);
+    else (it++)->second.used = false;
+  }
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (!it->second.used) {
       Free(it->second.tex);

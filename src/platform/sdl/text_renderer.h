@@ -38,6 +38,16 @@ class TextRenderer {
   /// pixels (0: no wrapping), with an outline of `outlinePx` pixels (0: none).
   const TextTexture* Render(const std::string& font, const std::string& text, int pixelSize, int wrapWidth,
                             int outlinePx, int alignment);
+  /// The largest size, at most `wantedPx` (view pixels), at which the text fits a box
+  /// of boxW × boxH view pixels when drawn at that size scaled from an even pixel size
+  /// as the label drawing does: no line wider than the box and, once it wraps (with
+  /// `wrap`), no more lines than the box is high. A text that is too long shrinks
+  /// instead of running out of its box; one line taller than its box is the font size
+  /// chosen and stays. Remembered per text and box.
+  float FitPixelSize(const std::string& font, const std::string& text, float wantedPx, bool wrap, float boxW,
+                     float boxH);
+  /// The even pixel size a label of `px` view pixels is rendered at (then scaled).
+  static int RenderSize(float px);
   /// Frees the strings not used since the previous call (once per frame).
   void EndFrame();
   /// Called with every texture just before it is destroyed, so that whoever keeps
@@ -56,6 +66,11 @@ class TextRenderer {
     bool used = true;
   };
   std::unordered_map<std::string, Entry> cache_;
+  struct Fit {
+    float px = 0;
+    bool used = true;
+  };
+  std::unordered_map<std::string, Fit> fits_;
   std::function<void(SDL_Texture*)> onDestroy_;
 };
 

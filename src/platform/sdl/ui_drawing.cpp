@@ -100,15 +100,18 @@ void FramePresenter::DrawText(const WidgetBox& box, const SDL_Rect& view, float 
   float k = scale * sy;
   float wantPx = t->fontSize * k;
   if (wantPx < 2) return;
-  // Rendered at an even pixel size near the wanted one, then scaled: pops and zooms do
-  // not make a new texture every frame.
-  int px = std::clamp(static_cast<int>(std::lround(wantPx / 2)) * 2, 4, 240);
-  float s = wantPx / static_cast<float>(px);
   Vec2 size = box.size();
   float boxW = size.x * sx * scale, boxH = size.y * sy * scale;
+  // A text too long for its box (a longer language) is drawn smaller to fit it.
+  wantPx = text_.FitPixelSize(t->font, t->text, wantPx, t->wrap, boxW, boxH);
+  // Rendered at an even pixel size near the wanted one, then scaled: pops and zooms do
+  // not make a new texture every frame.
+  int px = TextRenderer::RenderSize(wantPx);
+  float s = wantPx / static_cast<float>(px);
   int align = 0;
   int col = static_cast<int>(t->alignment) % 3, row = static_cast<int>(t->alignment) / 3;
   align = col;  // left, centre, right
+  k = wantPx / t->fontSize;  // outline and shadow shrink with the text
   int outline = t->outlineWidth > 0 && t->outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t->outlineWidth * k / s))) : 0;
   int wrap = t->wrap ? std::max(1, static_cast<int>(boxW / s)) : 0;
   const TextTexture* tt = text_.Render(t->font, t->text, px, wrap, outline, align);
