@@ -28,7 +28,7 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(gameCam), VORNIK_FIELD(windingSpeed), VORNIK_FIELD(stuffCounterInitial),
                  VORNIK_FIELD(clearSpeed), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
-                 VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager));
+                 VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName));
 
 void LevelManager::SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -63,15 +63,26 @@ void LevelManager::Start() {
   stuffCounter = stuffCounterInitial;
   engine().AddIdleProbe(*this, [this] { return IsIdle(); });
   TraceShots();
+  blackClouds->ShowTitle(LevelNumberText(), LevelTitle());
   SetGameState(GameState::Setup);
   StartSequence(EntryScreen());
 }
 
 Sequence LevelManager::EntryScreen() {
+  // The curtain shows the level's name and opens within the entry (its clip), so the
+  // creature never starts aiming under it.
+  blackClouds->CloudsIn();
   co_await twoSec;
   ReturnToPlayer();
-  blackClouds->CloudsIn();
   gameCam->touchDisabled = false;
+}
+
+std::string LevelManager::LevelTitle() const { return levelName ? LoadedTexts().Text(levelName.key) : std::string(); }
+
+std::string LevelManager::LevelNumberText() const {
+  if (selectedSeason_ < 1) return {};
+  return LoadedTexts().CURTAIN_LEVEL_TEXT + std::to_string(selectedSeason_) + "-" +
+         std::to_string(selectedLevel_ + 1);
 }
 
 void LevelManager::ReturnToPlayer() {

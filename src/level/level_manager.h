@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "core/locale/language_template.h"
 #include "engine/scene/template_library.h"
 #include "level/game_state.h"
 
@@ -56,6 +57,9 @@ class LevelManager : public Component {
   Ref<Transform> togglePointLeft;
   Ref<Transform> togglePointRight;
   TemplateRef shotsRemScoreParticle;
+  /// The level's name in the language files ("LEVELNAME_STONE_KEEP"), shown on the
+  /// entry curtain and in the pause menu; none: the level has no name.
+  TextKey levelName;
 
   // State.
   bool isWinding = false;
@@ -73,6 +77,11 @@ class LevelManager : public Component {
   void SetGameState(GameState state);
   int selectedSeason() const { return selectedSeason_; }
   int selectedLevel() const { return selectedLevel_; }
+  /// The level's name in the loaded language; "" without a name.
+  std::string LevelTitle() const;
+  /// Where the level stands in its episode, "Level 1-4" in the loaded language; ""
+  /// outside the episodes (season 0, the practice).
+  std::string LevelNumberText() const;
 
   // The turn cycle.
   /// Ends the current turn: hides the fast-forward, time scale back to 1, and the

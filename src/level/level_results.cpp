@@ -119,7 +119,7 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
       earnedCoinText->SetEnabled(true);
       SetActive(coinImg, true);
       newStars = stars - savedStarCount;
-      earnedCoinText->text = "You've earned " + std::to_string(newStars * kCoinsPerStar);
+      earnedCoinText->text = LoadedTexts().WINSCREEN_EARNED_TEXT + std::to_string(newStars * kCoinsPerStar);
     }
     panelScoreText->text = texts.SCORE_TEXT + std::to_string(counted);
     if (counted > savedScore) {

@@ -4,18 +4,28 @@
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "core/locale/loaded_texts.h"
+#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/text.h"
+#include "level/level_manager.h"
 
 namespace vornik {
 
-VORNIK_COMPONENT(PausePanel, VORNIK_FIELD(episodeText), VORNIK_FIELD(levelText));
+VORNIK_COMPONENT(PausePanel, VORNIK_FIELD(episodeText), VORNIK_FIELD(levelText), VORNIK_FIELD(levelNameText));
 
 void PausePanel::FillLabels() {
   const GameManager& gm = *GameManager::Instance();
+  const LanguageTemplate& texts = LoadedTexts();
   const Season& season = gm.GameDataManager->liveData.seasons.at(static_cast<size_t>(gm.selectedSeason));
-  episodeText->text = "EPISODE " + std::to_string(gm.selectedSeason);
-  levelText->text = "LEVEL  " + std::to_string(gm.selectedLevel + 1) + "/" + std::to_string(season.levels.size());
+  episodeText->text = texts.PAUSE_EPISODE_TEXT + std::to_string(gm.selectedSeason);
+  levelText->text = texts.PAUSE_LEVEL_TEXT + std::to_string(gm.selectedLevel + 1) + "/" +
+                    std::to_string(season.levels.size());
+  if (levelNameText) {
+    GameObject* level = FindWithTag("LevelManager");
+    const LevelManager* manager = level ? level->GetComponent<LevelManager>() : nullptr;
+    levelNameText->text = manager ? manager->LevelTitle() : std::string();
+  }
 }
 
 }  // namespace vornik

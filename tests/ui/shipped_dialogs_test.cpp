@@ -4,6 +4,8 @@
 // is not offered again in that run although nothing stored it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -141,6 +145,96 @@ TEST_F(ShippedDialogsTest, EveryDialogLabelShowsTheLoadedLanguage) {
   }
 }
 
+/// Whether a label's text is one of the language's texts, or one followed by a number
+/// ("Punkte: 250", "LEVEL  3/8"), or holds no letter at all ("0 / 24", ">>").
+bool ReadsInLanguage(const std::string& shown, const Json& texts) {
+  // Letters are ASCII ones and the accented Latin ones (UTF-8 lead byte 0xC3); signs
+  // such as the gear or the note are no words.
+  if (std::none_of(shown.begin(), shown.end(), [](unsigned char c) { return std::isalpha(c) || c == 0xC3; }))
+    return true;
+  if (shown == "Vornik" || shown == "II") return true;  // the game's name, the pause sign
+  for (const auto& [key, text] : texts.items()) {
+    if (!text.is_string()) continue;
+    const std::string t = text.get<std::string>();
+    if (t.empty() || shown.rfind(t, 0) != 0) continue;
+    std::string rest = shown.substr(t.size());
+    if (rest.find_first_not_of("0123456789-/ ") == std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(ShippedDialogsTest, NoLabelOfTheMenuOrALevelStaysInAnotherLanguage) {
+  // Every panel shown at once, in each language but the default: a label that kept a
+  // text of its own, or one that code writes in English, shows up here.
+  auto showEverything = [&](const std::string& root) {
+    std::function<void(GameObject&)> show = [&](GameObject& o) {
+      o.SetActive(true);
+      for (Transform* child : o.transform().children()) show(child->gameObject());
+    };
+    show(Find(root));
+    Frames(2);
+  };
+  auto expectAllInLanguage = [&](const Json& texts) {
+    for (const auto& o : engine->world.objects())
+      if (const Text* t = o->GetComponent<Text>(); t && t->enabled() && o->activeInHierarchy())
+        EXPECT_TRUE(ReadsInLanguage(t->text, texts)) << o->name << " shows \"" << t->text << "\"";
+  };
+  for (const char* lang : {"de", "fr"}) {
+    SCOPED_TRACE(lang);
+    const Json texts = LanguageFile(lang);
+    Launch({}, lang);
+    showEverything("Canvas");
+    expectAllInLanguage(texts);
+    Launch({.level = std::pair{1, 3}}, lang);
+    PlayTheWinningShot();  // any shot: the count writes the win panel's lines
+    Frames(60 * 4);
+    Level().winPanel->SetActive(true);
+    Get<Text>(kUi + "WinPanel/Box/EarnedCoinText").SetEnabled(true);
+    showEverything("Kit/LevelUI");
+    expectAllInLanguage(texts);
+  }
+}
+
+TEST_F(ShippedDialogsTest, TheEntryCurtainNamesTheLevelAndIsOpenBeforeTheCreatureAims) {
+  Launch({.level = std::pair{1, 3}}, "de");
+  const Json texts = LanguageFile("de");
+  EXPECT_EQ(Label(kUi + "Clouds/Caption/Title"), texts["LEVELNAME_STONE_KEEP"].get<std::string>());
+  EXPECT_EQ(Label(kUi + "Clouds/Caption/Number"), texts["CURTAIN_LEVEL_TEXT"].get<std::string>() + "1-4");
+  EXPECT_TRUE(Find(kUi + "Clouds/Left").activeInHierarchy()) << "shut while the level sets up";
+  ASSERT_TRUE(RunUntil([&] { return Level().gameState() != GameState::Setup; }));
+  EXPECT_FALSE(Find(kUi + "Clouds/Left").activeInHierarchy()) << "open by the end of the entry";
+  EXPECT_FALSE(Find(kUi + "Clouds/Right").activeInHierarchy());
+  EXPECT_FALSE(Find(kUi + "Clouds/Caption").activeInHierarchy());
+}
+
+TEST_F(ShippedDialogsTest, APauseDuringTheEntryShowsThePauseMenuOverTheCurtain) {
+  Launch({.level = std::pair{1, 3}}, "de");
+  Frames(20);
+  Get<Button>(kUi + "HUD/PauseButton").Click();
+  Frames(30);  // the curtain stands still while the game is paused
+  ASSERT_TRUE(Find(kUi + "Clouds/Left").activeInHierarchy());
+  EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelNameText"), LanguageFile("de")["LEVELNAME_STONE_KEEP"].get<std::string>());
+  // Drawn in list order: every part of the menu comes after every part of the curtain.
+  const auto boxes = LayoutCanvas(Get<Canvas>("Kit/LevelUI"));
+  auto under = [&](const std::string& root, GameObject* o) {
+    for (Transform* t = &o->transform(); t; t = t->parent())
+      if (&t->gameObject() == &Find(root)) return true;
+    return false;
+  };
+  size_t lastCurtain = 0, firstMenu = boxes.size();
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (under(kUi + "Clouds", boxes[i].object)) lastCurtain = i;
+    if (under(kUi + "PauseMenuPanel", boxes[i].object)) firstMenu = std::min(firstMenu, i);
+  }
+  ASSERT_LT(firstMenu, boxes.size()) << "the menu is shown";
+  EXPECT_GT(firstMenu, lastCurtain);
+  // And the menu takes the touches: its resume button is what a tap on it reaches.
+  Get<Button>(kUi + "PauseMenuPanel/Box/ResumeButton").Click();
+  EXPECT_FALSE(IsOpen(kUi + "PauseMenuPanel"));
+  ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Awaiting; }));
+  EXPECT_FALSE(Find(kUi + "Clouds/Left").activeInHierarchy());
+}
+
 TEST_F(ShippedDialogsTest, TheSettingsDialogsButtonsAndTheNoMicrophoneNotice) {
   Launch({});
   Get<Button>("Canvas/HomePanel/SettingsButton").Click();
@@ -175,6 +269,33 @@ TEST_F(ShippedDialogsTest, TheSettingsDialogsButtonsAndTheNoMicrophoneNotice) {
   Open("Canvas/NoMicPopup");
   Get<Button>("Canvas/NoMicPopup/Box/CloseButton").Click();
   EXPECT_FALSE(IsOpen("Canvas/NoMicPopup"));
+}
+
+TEST_F(ShippedDialogsTest, EverySwitchOfTheSettingsDialogShowsTheStoredChoiceEachTimeItOpens) {
+  Launch({});
+  auto open = [&] {
+    Get<Button>("Canvas/HomePanel/SettingsButton").Click();
+    Frames(1);
+  };
+  auto close = [&] { Get<Button>(kSettings + "Box/CloseButton").Click(); };
+  struct Stored {
+    int muteSound, disableEffects, autoAim;
+  };
+  for (Stored st : {Stored{1, 1, 1}, Stored{0, 1, 0}, Stored{1, 0, 1}, Stored{0, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(st.muteSound) + std::to_string(st.disableEffects) + std::to_string(st.autoAim));
+    // Changed while the dialog was closed (another screen, a tutorial, a new launch).
+    data().muteSound = st.muteSound;
+    data().disableEffects = st.disableEffects;
+    data().autoAim = st.autoAim;
+    open();
+    EXPECT_EQ(Get<Toggle>(kSettings + "Box/MuteToggle").isOn, st.muteSound != 0);
+    EXPECT_EQ(Get<Toggle>(kSettings + "Box/EffectsToggle").isOn, st.disableEffects != 0);
+    EXPECT_EQ(Get<Image>(kSettings + "Box/AutoAimButton/On").enabled(), st.autoAim != 0);
+    close();
+  }
+  events.clear();
+  open();
+  EXPECT_EQ(Named("prefs"), 0u) << "opening the dialog writes nothing";
 }
 
 TEST_F(ShippedDialogsTest, AFollowedRatingLinkKeepsThePromptAwayForTheRunWithoutAWrite) {
