@@ -9,6 +9,7 @@
 #include "app/run_game.h"
 #include "core/launch.h"
 #include "tools/save/save_tool.h"
+#include "tools/solver/solve_command.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
   write->add_option("JSON", o.saveJson, "JSON file, or - for standard input")->required();
   write->add_option("FILE", o.saveFile, "Save file to write")->required();
 
+  SolveCommand solve(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -73,5 +76,6 @@ int main(int argc, char** argv) {
   if (*dump) return RunSaveDump(o.saveFile, std::cout, std::cerr);
   if (*write) return RunSaveWrite(o.saveJson, o.saveFile, std::cerr);
   if (o.contentDir.empty()) o.contentDir = DefaultContentDir(argv[0]);
+  if (solve.chosen()) return solve.Run(o.contentDir, std::cout, std::cerr);
   return RunGame(o);
 }

@@ -1,0 +1,162 @@
+#include "tools/solver/level_session.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
+#include "core/launch.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody2d.h"
+#include "level/level_manager.h"
+#include "level/vornik.h"
+#include "world/structure.h"
+#include "world/tnt.h"
+
+namespace vornik {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+/// Where a tap without a position lands: the centre of the reference screen.
+constexpr Vec2 kTapAt{960, 540};
+
+bool IsPlayerTurn(GameState s) { return s == GameState::Awaiting || s == GameState::Charged; }
+
+/// FNV-1a, folded over the values that make up a signature.
+struct Hash {
+  uint64_t value = 1469598103934665603ull;
+  void Add(uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      value ^= (v >> (8 * i)) & 0xff;
+      value *= 1099511628211ull;
+    }
+  }
+  void Add(const std::string& s) {
+    for (unsigned char c : s) {
+      value ^= c;
+      value *= 1099511628211ull;
+    }
+    Add(s.size());
+  }
+};
+
+/// Rounds to a grid: two places within a grid step mostly fall on the same point.
+uint64_t Cell(double v, double step) { return static_cast<uint64_t>(static_cast<int64_t>(std::llround(v / step))); }
+
+}  // namespace
+
+LevelSession::LevelSession(const std::string& contentDir, const std::string& dataDir, LevelId id)
+    : engine_(std::make_unique<Engine>()) {
+  engine_->logToStderr = false;
+  engine_->application.dataDirectoryOverride = dataDir;
+  LaunchPoint start;
+  start.level = std::make_pair(id.season, id.level);
+  LaunchGame(*engine_, contentDir, start);
+  for (const auto& o : engine_->world.objects()) {
+    if (auto* m = o->GetComponent<LevelManager>(); m && !level_) level_ = m;
+    if (auto* v = o->GetComponent<Vornik>(); v && !vornik_) vornik_ = v;
+    if (o->GetComponent<Structure>() || o->GetComponent<Tnt>()) ++pieces_;
+  }
+  const std::string where = "level " + std::to_string(id.season) + ":" + std::to_string(id.level);
+  if (!level_) throw ContentError(where + " has no LevelManager");
+  if (!vornik_) throw ContentError(where + " has no Vornik");
+  markers_ = static_cast<int>(level_->shotsRemaining.size());
+  scoreMax_ = GameManager::Instance()->GameDataManager->liveData.seasons.at(static_cast<size_t>(id.season))
+                  .levels.at(static_cast<size_t>(id.level))
+                  .scoreMax;
+}
+
+float LevelSession::SweepSpeed() const { return vornik_->rotationSpeed; }
+
+LevelSession::~LevelSession() = default;
+
+long long LevelSession::frame() const { return engine_->time.frameCount(); }
+
+int LevelSession::SweepFrames() const {
+  if (vornik_->rotationSpeed <= 0) return 1;
+  const double seconds = 2.0 * std::fabs(vornik_->maxZ - vornik_->minZ) / vornik_->rotationSpeed;
+  return std::max(1, static_cast<int>(std::ceil(seconds / kFrame - 1e-9)));
+}
+
+std::string LevelSession::Name() const {
+  const std::string& scene = engine_->scenes.activeSceneName();
+  const size_t colon = scene.find(": ");
+  return colon == std::string::npos ? scene : scene.substr(colon + 2);
+}
+
+void LevelSession::Frame() {
+  engine_->RunFrame(kFrame);
+  if (!engine_->fatalError().empty()) throw std::runtime_error(engine_->fatalError());
+}
+
+void LevelSession::Idle(int frames) {
+  for (int i = 0; i < frames; ++i) Frame();
+}
+
+void LevelSession::Tap() {
+  engine_->input.PointerDown(0, kTapAt);
+  Frame();
+  engine_->input.PointerUp(0);
+  Frame();
+  if (IsPlayerTurn(level_->gameState()))
+    throw std::logic_error("a tap at frame " + std::to_string(frame() - 1) + " fired no shot");
+}
+
+bool LevelSession::EnemiesLeft() const {
+  for (const auto& e : level_->enemies)
+    if (e) return true;
+  return false;
+}
+
+TurnOutcome LevelSession::RunToTurn() {
+  // A turn begins when the head has charged after the level left the player's hands.
+  bool away = !IsPlayerTurn(level_->gameState());
+  for (int i = 0; i < kTurnLimitFrames; ++i) {
+    Frame();
+    const GameState s = level_->gameState();
+    if (s == GameState::EndScreen) {
+      if (EnemiesLeft()) return {TurnEnd::Lose, level_->score, 0};
+      if (!listening_) {
+        // Listening costs every later event: only now, for the count of the result.
+        listening_ = true;
+        engine_->trace.AddListener([this](const nlohmann::ordered_json& e) {
+          if (e["event"] != "result") return;
+          resultSeen_ = true;
+          result_ = {e["outcome"] == "win" ? TurnEnd::Win : TurnEnd::Lose, e["score"].get<int>(),
+                     e["stars"].get<int>()};
+        });
+      }
+      if (resultSeen_) return result_;
+      continue;
+    }
+    if (!IsPlayerTurn(s)) away = true;
+    else if (away && s == GameState::Charged) return {TurnEnd::Turn, level_->score, 0};
+  }
+  return {TurnEnd::Stuck, level_->score, 0};
+}
+
+uint64_t LevelSession::WorldSignature() const {
+  Hash h;
+  for (const auto& o : engine_->world.objects()) {
+    const Rigidbody2D* body = o->GetComponent<Rigidbody2D>();
+    if (!body || body->bodyType() != RigidbodyType2D::Dynamic || !o->activeInHierarchy()) continue;
+    const Vec3 p = o->transform().position();
+    h.Add(o->name);
+    h.Add(Cell(p.x, 0.05));
+    h.Add(Cell(p.y, 0.05));
+    h.Add(Cell(o->transform().rotation(), 2.0));
+  }
+  return h.value;
+}
+
+uint64_t LevelSession::Signature() const {
+  Hash h;
+  h.Add(WorldSignature());
+  h.Add(static_cast<uint64_t>(level_->score));
+  h.Add(level_->shotsRemaining.size());
+  return h.value;
+}
+
+}  // namespace vornik
