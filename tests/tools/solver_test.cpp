@@ -25,19 +25,36 @@ LevelPlan OneEnemyPlan() {
   plan.markers = 2;
   plan.pieces = {{.name = "Target", .type = "Enemies", .x = 12, .y = 0.5f, .maxHp = 1, .scoreVal = 5000},
                  {.name = "Wall", .type = "Stone", .x = 5, .y = 1.5f, .maxHp = 1e9f, .scoreVal = 0, .isStatic = true, .size = 3}};
-  plan.scoreMax = 6000;
   plan.stuffCounterInitial = 0.5f;
   plan.rotationSpeed = 60;
   plan.firingSpeed = 700;
   return plan;
 }
 
+/// The level as two entries of one season, played in its own scene at build index 2
+/// (index 1 is the intro's place in the build list).
+class OneEnemyLevel : public LevelFixture {
+ public:
+  OneEnemyLevel() {
+    AddLevelAssets();
+    const std::string entry = R"({"buildIndex": 2, "isLocked": false, "scoreMax": 6000})";
+    content.AddScene(ManagerScene(R"("saveFileName": "save.dat", "liveData": {"coins": 0, "seasons": [)"
+                                  R"({"seasonName": "S0", "levels": [)" + entry + ", " + entry + "]}]}"));
+    content.AddScene(R"({"name": "Elsewhere", "objects": []})");
+    content.AddScene(testing::LevelSceneJson(OneEnemyPlan()));
+  }
+  LevelManager& EnterLevel() {
+    Launch();
+    engine->scenes.LoadSceneNow(2);
+    return *FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  }
+};
+
 /// Plays the fixture level directly (no solver): waits for the head's first charge,
 /// taps `offset` frames later and plays the level out; true for a win.
 bool DirectTapWins(int offset) {
-  LevelFixture game;
-  game.Build(OneEnemyPlan());
-  LevelManager& level = game.Enter();
+  OneEnemyLevel game;
+  LevelManager& level = game.EnterLevel();
   EXPECT_TRUE(game.RunUntil([&] { return level.gameState() == GameState::Charged; }));
   game.Frames(offset - 1);
   game.Down();
@@ -50,7 +67,6 @@ bool DirectTapWins(int offset) {
 
 class SolverOnFixture : public ::testing::Test {
  protected:
-  void SetUp() override { fixture.Build(OneEnemyPlan()); }
   SearchOptions Options(int jobs) const {
     SearchOptions o;
     o.contentDir = fixture.content.str();
@@ -58,7 +74,7 @@ class SolverOnFixture : public ::testing::Test {
     o.randomPlays = 40;
     return o;
   }
-  LevelFixture fixture;
+  OneEnemyLevel fixture;
 };
 
 // The sweep finds the taps that win, and they are those that win when played by hand:
