@@ -23,6 +23,7 @@
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "level/level_manager.h"
@@ -194,6 +195,16 @@ TEST_P(ShippedLevel, SceneHoldsWhatTheLevelControllerNeeds) {
       loops.push_back(source->clip.name());
   ASSERT_EQ(loops.size(), 1u);
   EXPECT_EQ(loops[0].rfind("level_music", 0), 0u) << loops[0];
+
+  // Scenery on each of the three parallax layers, from one backdrop.
+  std::set<std::string> layers;
+  int backdrops = 0;
+  for (const auto& o : game.engine->world.objects()) {
+    if (auto* sprite = o->GetComponent<SpriteRenderer>()) layers.insert(sprite->layer);
+    backdrops += o->name == "Backdrop" && !o->transform().parent();
+  }
+  EXPECT_EQ(backdrops, 1);
+  for (const char* layer : {"Far", "Mid", "Near"}) EXPECT_TRUE(layers.count(layer)) << layer;
 }
 
 // The committed play wins the level from a fresh save and stores what it reports: the
