@@ -4,6 +4,7 @@
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
@@ -23,7 +24,10 @@ VORNIK_COMPONENT(Structure, VORNIK_FIELD(particle), VORNIK_FIELD(structureType),
 void Structure::Awake() {
   levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();
   sfxManager = FindWithTag("SFXManager")->GetComponent<SFXManager>();
-  spriteRenderer = gameObject().GetComponent<SpriteRenderer>();
+  // The look may sit on a child of its own, which an animator can squash without
+  // touching the body.
+  spriteRenderer = gameObject().GetComponentInChildren<SpriteRenderer>();
+  animator_ = gameObject().GetComponent<Animator>();
   rb2d = gameObject().GetComponent<Rigidbody2D>();
   if (isStatic && rb2d) rb2d->SetBodyType(RigidbodyType2D::Static);
 }
@@ -68,6 +72,7 @@ void Structure::OnCollisionEnter2D(const Collision2D& collision) {
     }
     const float damage = speed * mass;
     hp -= damage;
+    if (animator_ && damage >= kWinceShare * maxHp && hp > 0) animator_->SetTrigger("wince");
     if (engine().trace.enabled())  // contacts are many: build the event only for a reader
       engine().trace.Emit("contact", {{"piece", gameObject().name}, {"material", EnumName(structureType)}, {"damage", damage}});
   }

@@ -12,6 +12,8 @@
 
 namespace vornik {
 
+class Animator;
+
 class LevelManager;
 class SFXManager;
 class SpriteRenderer;
@@ -51,6 +53,10 @@ class Structure : public Component {
   void DestroyObj();
   bool SoundsOn() const;
 
+  /// A hit costing at least this share of maxHp makes the piece's look wince.
+  static constexpr float kWinceShare = 0.02f;
+
+  Animator* animator_ = nullptr;  // the piece's own, if it has one ("wince")
   WaitForSeconds quarterSec{0.25f};
   WaitForSeconds twoSec{2};
   bool destroyed_ = false;

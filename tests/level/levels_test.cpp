@@ -18,6 +18,7 @@
 #include "core/game_manager.h"
 #include "core/launch.h"
 #include "core/progress/progress_file.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -294,6 +295,56 @@ TEST(ShippedLevels, AMutedPlayIsSilentAndPlaysTheSameGame) {
   for (const auto& o : muted.engine->world.objects())
     if (auto* source = o->GetComponent<AudioSource>(); source && source->loop) mutedLoops += source->mute ? 1 : -100;
   EXPECT_EQ(mutedLoops, 1);
+}
+
+// The creature acts its shot out: its head swells most in the frame in which the
+// projectile leaves the mouth, its eye follows the projectile in flight, and the enemy
+// that a hit costs health winces.
+TEST(ShippedLevels, TheCreatureActsItsShotAndTheEnemyWinces) {
+  testing::TempDir data;
+  Game game(data);
+  LaunchPoint start;
+  start.level = std::make_pair(1, 0);
+  LaunchGame(*game.engine, kContent.string(), start);
+  HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(1, 0)));
+  auto find = [&](const std::string& name) {
+    for (const auto& o : game.engine->world.objects())
+      if (o->name == name) return o.get();
+    return static_cast<GameObject*>(nullptr);
+  };
+  GameObject* head = find("Head");
+  ASSERT_TRUE(head);
+  Transform* look = head->transform().Find("Look");
+  Transform* pupil = head->transform().Find("Look/Pupil");
+  ASSERT_TRUE(look && pupil);
+  const LevelManager& level = *find("LevelManager")->GetComponent<LevelManager>();
+  float widest = 0;
+  long long widestFrame = -1, flightFrames = 0, watching = 0;
+  bool winced = false;
+  for (int frame = 0; frame < 60 * 12 && game.Named("spawn").size() < 2; ++frame) {
+    runner.Step();
+    if (game.Named("spawn").size() > 1) break;
+    if (look->localScale().x > widest) {
+      widest = look->localScale().x;
+      widestFrame = game.engine->time.frameCount();
+    }
+    if (level.existingSpit && level.gameState() == GameState::Aired) {
+      const Vec3 eye = pupil->position(), shot = level.existingSpit->transform().position();
+      const Vec3 offset = pupil->localPosition() - Vec3{0.204f, 0.23f, 0};
+      const Vec2 seen = head->transform().TransformDirection({offset.x, offset.y}).Normalized();
+      const Vec2 toShot = Vec2{shot.x - eye.x, shot.y - eye.y}.Normalized();
+      ++flightFrames;
+      watching += seen.x * toShot.x + seen.y * toShot.y > 0.9f;
+    }
+    if (GameObject* enemy = find("Enemy"))
+      for (const auto& t : enemy->GetComponent<Animator>()->sentTriggers()) winced = winced || t == "wince";
+  }
+  ASSERT_FALSE(game.Named("spawn").empty());
+  EXPECT_EQ(widestFrame, game.Named("spawn")[0]["frame"].get<long long>());
+  EXPECT_GT(widest, 1.15f);
+  ASSERT_GT(flightFrames, 10);
+  EXPECT_GT(watching, flightFrames * 8 / 10) << "the eye turns to the shot within a few frames";
+  EXPECT_TRUE(winced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(kLevels), Name);
