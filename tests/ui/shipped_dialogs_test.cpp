@@ -22,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/alpha_group.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_layout.h"
@@ -233,6 +234,21 @@ TEST_F(ShippedDialogsTest, APauseDuringTheEntryShowsThePauseMenuOverTheCurtain) 
   EXPECT_FALSE(IsOpen(kUi + "PauseMenuPanel"));
   ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Awaiting; }));
   EXPECT_FALSE(Find(kUi + "Clouds/Left").activeInHierarchy());
+}
+
+TEST_F(ShippedDialogsTest, AWinPanelWhoseFirstStarPopsAtOnceStillShowsFully) {
+  // A reference score of 100 and no enemy: the level is won at the end of its entry,
+  // the markers' bonus makes the first pass of the count give the first star, and its
+  // pop cuts the panel's appearance short.
+  Launch({.level = std::pair{1, 0}});
+  data().liveData.seasons.at(1).levels.at(0).scoreMax = 100;
+  Level().enemies.clear();
+  ASSERT_TRUE(RunUntil([&] { return Level().nextButton->IsInteractable(); }));
+  GameObject& box = Find(kUi + "WinPanel/Box");
+  EXPECT_EQ(AlphaGroup::EffectiveAlpha(box), 1.0f) << "not see-through";
+  EXPECT_EQ(box.transform().localScale().x, 1.0f) << "at its full size";
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    EXPECT_EQ(Find(kUi + "WinPanel/Box/Stars/" + star).transform().localScale().x, 1.0f) << star;
 }
 
 TEST_F(ShippedDialogsTest, TheSettingsDialogsButtonsAndTheNoMicrophoneNotice) {

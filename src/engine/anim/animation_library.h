@@ -19,7 +19,9 @@
 //   (the object and everything under it), Color "#rrggbb(aa)", Sprite "name" (swapped
 //   at the key), Active true/false (at the key).
 // A property keeps the last value written to it when its state ends: a new state moves
-// only what its own tracks animate. Events call a handler without argument on a
+// only what its own tracks animate. A state cut short by a trigger is first settled at
+// its tracks' last keys (those the new state does not animate), so a cut never leaves
+// a property half-way. Events call a handler without argument on a
 // component of the animator's object when the clip passes their time.
 #include <map>
 #include <memory>

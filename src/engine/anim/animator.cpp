@@ -79,7 +79,7 @@ bool Animator::Play(const std::string& state) {
   if (!controller) return false;
   int i = controller.controller->FindState(state);
   if (i < 0) return false;
-  Enter(i);
+  CutTo(i);
   return true;
 }
 
@@ -129,10 +129,27 @@ bool Animator::TakeTransition(bool clipEnded) {
       if (it == triggers_.end()) continue;
       triggers_.erase(it);
     }
-    Enter(t.to);
+    if (t.onEnd) Enter(t.to);
+    else CutTo(t.to);
     return true;
   }
   return false;
+}
+
+void Animator::CutTo(int state) {
+  // A clip still running (or a loop mid-round) would leave what it animates half-way:
+  // everything the next state does not animate itself goes to the clip's last keys.
+  const AnimController& a = *controller.controller;
+  if (state_ >= 0 && (!poseDone_ || a.states[static_cast<size_t>(state_)].loop)) {
+    const AnimState& from = a.states[static_cast<size_t>(state_)];
+    const AnimState& to = a.states[static_cast<size_t>(state)];
+    for (const AnimTrack& tr : from.tracks) {
+      bool taken = false;
+      for (const AnimTrack& other : to.tracks) taken = taken || (other.path == tr.path && other.property == tr.property);
+      if (!taken && !tr.keys.empty()) ApplyTrack(tr, tr.keys.back().time);
+    }
+  }
+  Enter(state);
 }
 
 void Animator::Advance(float dt) {
@@ -194,43 +211,45 @@ GameObject* Animator::Target(const std::string& path) const {
 
 void Animator::ApplyPose() {
   const AnimState& s = controller.controller->states[static_cast<size_t>(state_)];
-  for (const AnimTrack& tr : s.tracks) {
-    GameObject* o = Target(tr.path);
-    if (!o || tr.keys.empty()) continue;
-    Sample k = At(tr, time_);
-    Transform& t = o->transform();
-    switch (tr.property) {
-      case AnimProperty::Position: {
-        if (auto* rt = o->GetComponent<RectTransform>()) {
-          rt->anchoredPosition = {Value(k, 0), Value(k, 1)};
-        } else {
-          Vec3 p = t.localPosition();
-          t.SetLocalPosition({Value(k, 0), Value(k, 1), tr.components > 2 ? Value(k, 2) : p.z});
-        }
-        break;
+  for (const AnimTrack& tr : s.tracks) ApplyTrack(tr, time_);
+}
+
+void Animator::ApplyTrack(const AnimTrack& tr, float at) {
+  GameObject* o = Target(tr.path);
+  if (!o || tr.keys.empty()) return;
+  Sample k = At(tr, at);
+  Transform& t = o->transform();
+  switch (tr.property) {
+    case AnimProperty::Position: {
+      if (auto* rt = o->GetComponent<RectTransform>()) {
+        rt->anchoredPosition = {Value(k, 0), Value(k, 1)};
+      } else {
+        Vec3 p = t.localPosition();
+        t.SetLocalPosition({Value(k, 0), Value(k, 1), tr.components > 2 ? Value(k, 2) : p.z});
       }
-      case AnimProperty::Scale: {
-        Vec3 sc = t.localScale();
-        t.SetLocalScale({Value(k, 0), Value(k, 1), tr.components > 2 ? Value(k, 2) : sc.z});
-        break;
-      }
-      case AnimProperty::Rotation: t.SetLocalRotation(Value(k, 0)); break;
-      case AnimProperty::Alpha: SetAlpha(*o, Value(k, 0)); break;
-      case AnimProperty::GroupAlpha: {
-        auto* g = o->GetComponent<AlphaGroup>();
-        if (!g) g = o->AddComponent<AlphaGroup>();
-        g->alpha = Value(k, 0);
-        break;
-      }
-      case AnimProperty::Color: SetColor(*o, {Value(k, 0), Value(k, 1), Value(k, 2), Value(k, 3)}); break;
-      case AnimProperty::Sprite:
-        o->ForEachComponent<SpriteRenderer>([&k](SpriteRenderer& sr) { sr.sprite = k.a->sprite; });
-        o->ForEachComponent<Image>([&k](Image& im) { im.sprite = k.a->sprite; });
-        break;
-      case AnimProperty::Active:
-        if (o->activeSelf() != k.a->flag) o->SetActive(k.a->flag);
-        break;
+      break;
     }
+    case AnimProperty::Scale: {
+      Vec3 sc = t.localScale();
+      t.SetLocalScale({Value(k, 0), Value(k, 1), tr.components > 2 ? Value(k, 2) : sc.z});
+      break;
+    }
+    case AnimProperty::Rotation: t.SetLocalRotation(Value(k, 0)); break;
+    case AnimProperty::Alpha: SetAlpha(*o, Value(k, 0)); break;
+    case AnimProperty::GroupAlpha: {
+      auto* g = o->GetComponent<AlphaGroup>();
+      if (!g) g = o->AddComponent<AlphaGroup>();
+      g->alpha = Value(k, 0);
+      break;
+    }
+    case AnimProperty::Color: SetColor(*o, {Value(k, 0), Value(k, 1), Value(k, 2), Value(k, 3)}); break;
+    case AnimProperty::Sprite:
+      o->ForEachComponent<SpriteRenderer>([&k](SpriteRenderer& sr) { sr.sprite = k.a->sprite; });
+      o->ForEachComponent<Image>([&k](Image& im) { im.sprite = k.a->sprite; });
+      break;
+    case AnimProperty::Active:
+      if (o->activeSelf() != k.a->flag) o->SetActive(k.a->flag);
+      break;
   }
 }
 

@@ -3,7 +3,10 @@
 // ("charge2", "fadeout", "pop1", …): a trigger stays set until a transition of the
 // current state (or from any state) uses it, or until ResetTrigger. The animator
 // advances after the frame's updates and sequences, in game time (or real time with
-// unscaledTime, for menus shown while the game is paused). Disabling it freezes
+// unscaledTime, for menus shown while the game is paused). A trigger (or Play) that
+// cuts a clip short first settles what that clip animates and the next state does not
+// at the clip's last keys, so no property is ever left half-way (a panel half faded
+// in because its first star popped early). Disabling it freezes
 // everything where it is, pose included; enabling it carries on. An object shown again
 // after being hidden starts over from the entry state (a dialog pops in every time).
 #include <set>
@@ -24,8 +27,8 @@ class Animator : public Component {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
-  /// Jumps to a state now (restarting it if it is the current one). False for an
-  /// unknown state.
+  /// Jumps to a state now (restarting it if it is the current one), settling the cut
+  /// clip as a trigger does. False for an unknown state.
   bool Play(const std::string& state);
 
   const std::string& currentStateName() const;
@@ -46,7 +49,10 @@ class Animator : public Component {
 
  private:
   void Enter(int state);
+  /// Enters `state` from a clip cut short, settling that clip first.
+  void CutTo(int state);
   void ApplyPose();
+  void ApplyTrack(const AnimTrack& track, float at);
   void FireEvents(float from, float to);
   bool TakeTransition(bool clipEnded);
   GameObject* Target(const std::string& path) const;

@@ -160,6 +160,46 @@ TEST_F(AnimatorTest, AFinishedClipLeavesItsPropertiesToCodeUntilMovedOn) {
   EXPECT_NEAR(f.Find("Panel")->transform().localRotation(), 180, 7);
 }
 
+// A clip cut short by a trigger leaves nothing half-way: what the new state does not
+// animate is set to where the cut clip would have ended, and what it animates is its.
+TEST(AnimatorCutTest, ATriggerThatCutsAClipSettlesWhatTheNewStateLeavesAlone) {
+  PresentationFixture f;
+  f.content.Write("animations/appear.json", R"({
+    "entry": "Appear",
+    "states": {
+      "Appear": {"length": 0.5, "tracks": [
+        {"property": "GroupAlpha", "keys": [[0, 0], [0.25, 1]]},
+        {"path": "Box", "property": "Scale", "keys": [[0, [0.6, 0.6]], [0.5, [1, 1]]]},
+        {"path": "Box/Star", "property": "Rotation", "keys": [[0, 0], [0.5, 90]]}]},
+      "Pop": {"length": 0.4, "tracks": [
+        {"path": "Box/Star", "property": "Rotation", "keys": [[0, 45], [0.4, 0]]}]},
+      "Spin": {"length": 1, "loop": true, "tracks": [{"path": "Box", "property": "Rotation", "keys": [[0, 0], [0.5, 30], [1, 0]]}]}
+    },
+    "transitions": [{"from": "Any", "trigger": "pop", "to": "Pop"}, {"from": "Any", "trigger": "spin", "to": "Spin"}]})");
+  ASSERT_EQ(f.LoadScene(R"([{"name": "Panel", "components": [{"type": "Animator", "controller": "appear"}],
+      "children": [{"name": "Box", "children": [{"name": "Star"}]}]}])"),
+            "");
+  Animator* anim = f.Get<Animator>("Panel");
+  GameObject* box = f.Find("Panel/Box");
+  GameObject* star = f.Find("Panel/Box/Star");
+  f.Frames(3);  // 0.05 s into the appearance
+  ASSERT_LT(AlphaGroup::EffectiveAlpha(*box), 0.5f);
+  anim->SetTrigger("pop");
+  f.Frames(1);
+  EXPECT_EQ(anim->currentStateName(), "Pop");
+  EXPECT_EQ(AlphaGroup::EffectiveAlpha(*box), 1.0f) << "the fade-in is settled";
+  EXPECT_EQ(box->transform().localScale().x, 1.0f) << "so is the growth";
+  EXPECT_NEAR(star->transform().localRotation(), 45, 3) << "the new state's own track is not settled";
+
+  // A looping state cut mid-round goes back to its round's end, the resting pose.
+  anim->SetTrigger("spin");
+  f.Frames(15);
+  ASSERT_GT(box->transform().localRotation(), 10);
+  anim->SetTrigger("pop");
+  f.Frames(1);
+  EXPECT_EQ(box->transform().localRotation(), 0);
+}
+
 TEST_F(AnimatorTest, DisablingFreezesPoseAndTriggersAndUnscaledTimeRunsWhilePaused) {
   anim->SetTrigger("pop1");
   f.Frames(15);
