@@ -230,12 +230,18 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
     EXPECT_GE(result["stars"].get<int>(), 1);
     EXPECT_LT(game.engine->time.realtimeSinceStartup(), kPlayLimitSeconds) << "the play did not come to rest";
 
-    // Every fire spawns a projectile, and the markers only ever go down one at a time.
+    // Every fire spawns a projectile, and the markers only ever go down one at a time
+    // (a tutorial's top-up adds one now and then, and says so).
     EXPECT_EQ(game.Named("fire").size(), game.Named("spawn").size());
-    auto shots = game.Named("shots");
-    ASSERT_FALSE(shots.empty());
-    for (size_t i = 1; i < shots.size(); ++i)
-      EXPECT_EQ(shots[i]["remaining"].get<int>(), std::max(0, shots[i - 1]["remaining"].get<int>() - 1));
+    ASSERT_FALSE(game.Named("shots").empty());
+    int remaining = -1, added = 0;
+    for (const Json& e : game.events) {
+      if (e["event"] == "marker" && e["action"] == "added") ++added;
+      if (e["event"] != "shots") continue;
+      if (remaining >= 0) EXPECT_EQ(e["remaining"].get<int>(), std::max(0, remaining + added - 1));
+      remaining = e["remaining"].get<int>();
+      added = 0;
+    }
 
     // Every action has its sound: the spit as each projectile appears, the win sting,
     // and a pop for each star of the count-up, rising with the stars.

@@ -1,0 +1,174 @@
+#include "tutorial/tutor_level1.h"
+
+#include "camera/cam_controller.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/handler_registry.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "level/level_manager.h"
+#include "level/vornik.h"
+#include "tutorial/shot_top_up.h"
+
+namespace vornik {
+
+VORNIK_COMPONENT(TutorLevel1, VORNIK_FIELD(tutorText), VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(vornik),
+                 VORNIK_FIELD(levelManager), VORNIK_FIELD(micSlider), VORNIK_FIELD(tutorImg),
+                 VORNIK_FIELD(tutorArrow), VORNIK_FIELD(tutorMic), VORNIK_FIELD(tutorSwipe), VORNIK_FIELD(tutorZoom),
+                 VORNIK_FIELD(arrowPaus), VORNIK_FIELD(arrowSet), VORNIK_FIELD(arrowTog), VORNIK_FIELD(toEnable),
+                 VORNIK_FIELD(aShot), VORNIK_FIELD(tutohint1), VORNIK_FIELD(tutohint2));
+
+VORNIK_HANDLERS(TutorLevel1, VORNIK_HANDLER(FiveOneComp), VORNIK_HANDLER(fiveTwoComp),
+                VORNIK_HANDLER(fiveThreeComp));
+
+namespace {
+
+const WaitForSeconds kOneSec(1);
+const WaitForSeconds kTwoSec(2);
+const WaitForSeconds kThreeSec(3);
+
+}  // namespace
+
+void TutorLevel1::Stage(const char* name) { TraceTutorialStage(engine(), "first-level", name); }
+
+void TutorLevel1::Say(const char* text) {
+  tutorText->text = text;
+  tutorTextAnimator->SetTrigger("fadein");
+}
+
+void TutorLevel1::Start() {
+  mainCam_ = Camera::main();
+  StartSequence(StartTuto());
+  Stage("ReloadListener");
+  StartSequence(ShotTopUp(levelManager, aShot));
+}
+
+Sequence TutorLevel1::StartTuto() {
+  Stage("StartTuto");
+  co_await kThreeSec;
+  StartSequence(Step1());
+}
+
+Sequence TutorLevel1::Step1() {
+  Stage("Step1");
+  bool hit25once = false;
+  vornik->cantSpit = true;
+  tutorImg->sprite = tutorMic;
+  Say("use your soft voice to aim");
+  tutohint1->SetActive(true);
+  for (;;) {
+    if (vornik->angle >= 50) {
+      hit25once = true;
+      if (tutohint1->activeSelf()) tutohint1->SetActive(false);
+    }
+    if (hit25once) {
+      if (!tutohint2->activeSelf()) tutohint2->SetActive(true);
+      if (vornik->angle <= 25) break;
+    }
+    co_await WaitForFrame{};
+  }
+  tutorTextAnimator->SetTrigger("fadeout");
+  Destroy(tutohint2.Get());
+  StartSequence(Step2());
+}
+
+Sequence TutorLevel1::Step2() {
+  Stage("Step2");
+  vornik->cantSpit = false;
+  bool passed = false;
+  co_await kOneSec;
+  Say("now give a sharp sound, protip: spit on your screen");
+  for (;;) {
+    if (levelManager->existingSpit) passed = true;
+    const GameState state = levelManager->gameState();
+    if (passed && (state == GameState::Awaiting || state == GameState::Charged)) break;
+    co_await WaitForFrame{};
+  }
+  tutorTextAnimator->SetTrigger("fadeout");
+  StartSequence(Step3());
+}
+
+Sequence TutorLevel1::Step3() {
+  Stage("Step3");
+  co_await kOneSec;
+  const float savedX = mainCam_->transform().position().x;
+  tutorImg->sprite = tutorSwipe;
+  Say("Swipe to navigate");
+  while (!(mainCam_->transform().position().x != savedX && input().touchCount() == 1)) co_await WaitForFrame{};
+  tutorTextAnimator->SetTrigger("fadeout");
+  StartSequence(Step4());
+}
+
+Sequence TutorLevel1::Step4() {
+  Stage("Step4");
+  co_await kOneSec;
+  const float savedOrhto = mainCam_->orthographicSize;
+  tutorImg->sprite = tutorZoom;
+  Say("Pinch to Zoom In or Out");
+  while (mainCam_->orthographicSize == savedOrhto) co_await WaitForFrame{};
+  tutorTextAnimator->SetTrigger("fadeout");
+  StartSequence(Step5());
+}
+
+Sequence TutorLevel1::Step5() {
+  Stage("Step5");
+  co_await kOneSec;
+  const float savedMLevel = micSlider->value;
+  tutorImg->SetEnabled(false);
+  Say("Adjust microphone sensitivity");
+  tutorArrow->SetEnabled(true);
+  while (micSlider->value == savedMLevel) co_await WaitForFrame{};
+  tutorTextAnimator->SetTrigger("fadeout");
+  tutorArrow->SetEnabled(false);
+  StartSequence(FiveOne());
+  arrowPaus->SetEnabled(true);
+}
+
+Sequence TutorLevel1::FiveOne() {
+  Stage("FiveOne");
+  while (!fiveOne_) co_await WaitForFrame{};
+  StartSequence(FiveTwo());
+  arrowPaus->SetEnabled(false);
+  arrowSet->SetEnabled(true);
+}
+
+Sequence TutorLevel1::FiveTwo() {
+  Stage("FiveTwo");
+  while (!fiveTwo_) co_await WaitForFrame{};
+  StartSequence(FiveThree());
+  arrowSet->SetEnabled(false);
+  arrowTog->SetEnabled(true);
+}
+
+Sequence TutorLevel1::FiveThree() {
+  Stage("FiveThree");
+  while (!fiveThree_) co_await WaitForFrame{};
+  StartSequence(Step6());
+  arrowTog->SetEnabled(false);
+}
+
+Sequence TutorLevel1::Step6() {
+  Stage("Step6");
+  co_await kOneSec;
+  Say("Complete the level");
+  co_await kTwoSec;
+  tutorTextAnimator->SetTrigger("fadeoutnormal");
+  StartSequence(Step7());
+}
+
+Sequence TutorLevel1::Step7() {
+  Stage("Step7");
+  Ref<CamController> cam = mainCam_->gameObject().GetComponent<CamController>();
+  cam->Focus(levelManager->togglePointRight.Get());
+  co_await kOneSec;
+  for (const Ref<GameObject>& o : toEnable)
+    if (o) o->SetActive(true);
+  co_await kThreeSec;
+  cam->Focus(levelManager->togglePointLeft.Get());
+  Stage("done");
+}
+
+}  // namespace vornik
