@@ -181,6 +181,8 @@ TEST_F(GuidedTutorialTest, TheTopUpAddsAtExactlyOneMarkerAndNeverAfterTheEndScre
   StartInYard();
   for (int i = 0; i < 4; ++i) Tap();
   ASSERT_TRUE(UntilStage("ReloadListener"));
+  ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged; }));  // its charge took a marker
+  Frames(2);
   auto& markers = Level().shotsRemaining;
   auto added = [&] { return Named("marker").size(); };
   struct Case {
