@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/handler_registry.h"
@@ -111,14 +112,21 @@ Sequence Tnt::ShakeBox() {
 void Tnt::Explode() {
   engine().trace.Emit("explode", {{"box", gameObject().name}});
   if (SoundsOn()) sfxManager->PlayTNTExplode();
-  if (leftRigid) leftRigid->SetBodyType(RigidbodyType2D::Dynamic);
-  if (rightRigid) rightRigid->SetBodyType(RigidbodyType2D::Dynamic);
+  for (Rigidbody2D* panel : {leftRigid, rightRigid}) {
+    if (!panel) continue;
+    panel->SetBodyType(RigidbodyType2D::Dynamic);
+    // A panel hinged to the box (so that box and panels are shoved, tipped and knocked
+    // off a ledge as one) comes loose.
+    if (auto* hinge = panel->gameObject().GetComponent<HingeJoint2D>()) hinge->SetEnabled(false);
+  }
   const Vec3 at = transform().position();
   if (explosion) Destroy(Instantiate(explosion, at, transform().rotation()), kEffectSeconds);
   if (camController) camController->ShakeCamera(kCameraShake);
   if (rb2d) rb2d->AddForce({0, upForce}, ForceMode2D::Impulse);
-  if (leftRigid) leftRigid->AddForce({-sideForce, 0}, ForceMode2D::Impulse);
-  if (rightRigid) rightRigid->AddForce({sideForce, 0}, ForceMode2D::Impulse);
+  // Each panel flies out on its own side, also from a box that has been tipped over.
+  const bool flipped = leftRigid && rightRigid && leftRigid->position().x > rightRigid->position().x;
+  if (leftRigid) leftRigid->AddForce({flipped ? sideForce : -sideForce, 0}, ForceMode2D::Impulse);
+  if (rightRigid) rightRigid->AddForce({flipped ? -sideForce : sideForce, 0}, ForceMode2D::Impulse);
   if (left) Destroy(&left->gameObject(), destroySideIn);
   if (right) Destroy(&right->gameObject(), destroySideIn);
   liftoff = true;

@@ -2,7 +2,8 @@
 // An explosive box. Three seconds after it starts it is armed; the first contact
 // faster than explosiveSensitivity then makes it shake for a second and go off, once.
 // A TNT box throws its two side panels apart, shakes the camera and launches itself
-// upward, to be destroyed when it comes down on "Ground" or "dock"; a fireworks box
+// upward, to be destroyed when it comes down on "Ground" or "dock" (panels that a
+// HingeJoint2D holds to the box come loose then); a fireworks box
 // burns for 4.8 s and is then destroyed. Boxes take no damage. Destroyed boxes score
 // like breakable pieces, and a box that moves or burns holds the turn open.
 #include "engine/core/component.h"

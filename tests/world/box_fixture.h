@@ -1,7 +1,8 @@
 #pragma once
 // The test level of the level-flow tests with explosive boxes added: each box stands on
-// the ground with a kinematic side panel at each flank, effects and a score pop-up of
-// its own, and a kind fixed in the scene unless `randomize` is set.
+// the ground (or at its own height) with a side panel at each flank, kinematic or, as
+// the shipped boxes have them, dynamic and hinged to the box with no give; effects and
+// a score pop-up of its own, and a kind fixed in the scene unless `randomize` is set.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Box {
   std::string kind = "TNT";
   bool randomize = false;
   float x = 4;
+  float y = 0.5f;
+  bool hingedPanels = false;
   float explosiveSensitivity = 5;
   float upForceMin = 8, upForceMax = 8;
   float sideForce = 2;
@@ -61,16 +64,24 @@ class BoxLevelFixture : public LevelFixture {
 
  private:
   static nlohmann::ordered_json BoxObject(const Box& b) {
-    auto panel = [](const char* name, float x) {
-      return nlohmann::ordered_json{{"name", name},
-                                    {"transform", {{"position", {x, 0}}}},
-                                    {"components",
-                                     {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"mass", 0.2}},
-                                      {{"type", "BoxCollider2D"}, {"size", {0.2, 0.9}}}}}};
+    auto panel = [&b](const char* name, float x) {
+      nlohmann::ordered_json p{{"name", name},
+                               {"transform", {{"position", {x, 0}}}},
+                               {"components",
+                                {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"mass", 0.2}},
+                                 {{"type", "BoxCollider2D"}, {"size", {0.2, 0.9}}}}}};
+      if (b.hingedPanels) {
+        p["components"][0]["bodyType"] = "Dynamic";
+        p["components"].push_back({{"type", "HingeJoint2D"},
+                                   {"connectedBody", {{"ref", b.name}}},
+                                   {"useLimits", true},
+                                   {"limits", {{"min", 0}, {"max", 0}}}});
+      }
+      return p;
     };
     const std::string path = b.name + "/";
     return {{"name", b.name},
-            {"transform", {{"position", {b.x, 0.5}}}},
+            {"transform", {{"position", {b.x, b.y}}}},
             {"components",
              {{{"type", "Rigidbody2D"}, {"mass", 1}},
               {{"type", "BoxCollider2D"}, {"size", {1, 1}}},

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/shape_colliders.h"
 #include "world/box_fixture.h"
 
@@ -118,6 +119,45 @@ TEST_F(TntTest, AnExplosionLaunchesTheBoxThrowsThePanelsAndTheLandingDestroysIt)
   Frames(1);
   EXPECT_EQ(engine->world.Find("Box"), nullptr) << "gone with its panels";
   EXPECT_EQ(engine->world.Find("Box/Left"), nullptr);
+}
+
+// A box with hinged panels moves as one piece: shoved at a panel it slides off its
+// ledge whole, and its landing on the ground goes off like any hard hit once armed;
+// the explosion lets the panels go.
+TEST_F(TntTest, AShovedBoxFallsOffItsLedgeWholeAndGoesOffWhereItLands) {
+  Box box;
+  box.y = 3.5f;
+  box.hingedPanels = true;
+  Make(box);
+  Tnt* tnt = Start();  // one frame: the box has hardly begun to fall
+  GameObject* ledge = engine->world.CreateObject("Ledge");
+  ledge->transform().SetPosition({3, 2.5f, 0});
+  ledge->AddComponent<BoxCollider2D>()->SetSize({3, 1});
+  Frames(30);
+  EXPECT_NEAR(tnt->transform().position().y, 3.5f, 0.05f) << "rests on the ledge";
+  ASSERT_TRUE(Arm(tnt));
+  const auto panelGap = [&] { return (tnt->right->position() - tnt->left->position()).Magnitude(); };
+  EXPECT_NEAR(panelGap(), 1.24f, 0.02f);
+
+  // A heavy block slides in from the left and meets the left panel.
+  GameObject* ram = engine->world.CreateObject("Ram");
+  ram->transform().SetPosition({2.2f, 3.4f, 0});
+  auto* body = ram->AddComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetMass(3);
+  ram->AddComponent<BoxCollider2D>()->SetSize({0.6f, 0.6f});
+  body->SetVelocity({4, 0});
+  ASSERT_TRUE(RunUntil([&] { return tnt->transform().position().x > 5; }, 2 * kFps)) << "shoved off the ledge";
+  EXPECT_EQ(ShakeTriggers(tnt), 0) << "a shove on a panel does not set the box off";
+  EXPECT_NEAR(panelGap(), 1.24f, 0.05f) << "the panels come along";
+
+  ASSERT_TRUE(RunUntil([&] { return ShakeTriggers(tnt) == 1; }, 2 * kFps)) << "the landing sets it off";
+  EXPECT_LT(tnt->transform().position().y, 1.2f) << "down on the ground";
+  ASSERT_TRUE(RunUntil([&] { return tnt->liftoff; }, kFps + 1));
+  for (Transform* panel : {tnt->left.Get(), tnt->right.Get()})
+    EXPECT_FALSE(panel->gameObject().GetComponent<HingeJoint2D>()->IsJoined()) << "the hinges let go";
+  Frames(10);
+  EXPECT_GT(panelGap(), 2) << "the panels fly apart, each on its own side";
 }
 
 TEST_F(TntTest, OnlyALaunchedBoxIsDestroyedByGroundOrDock) {
