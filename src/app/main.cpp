@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "Keep saves and preferences in this folder");
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--lang", o.lang, "Language code (en, de, fr, …) instead of the system's");
+  app.add_option("--mic", o.micFile,
+                 "Play by voice with this WAV file as the microphone, fed frame by frame in game time")
+      ->check(CLI::ExistingFile);
   app.add_option("--screenshot", o.screenshot,
                  "Render offscreen (no display needed) for --seconds and write the last frame as PNG");
   app.add_option("--size", o.size, "Window or screenshot size WxH (default 1280x720)")

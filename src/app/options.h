@@ -18,6 +18,7 @@ struct Options {
   std::string dataDir;     // empty: the user's folders
   std::optional<unsigned> seed;
   std::string lang;  // empty: the system's language
+  std::string micFile;  // a WAV file fed as the microphone (voice control on); empty: none
 
   // desktop front-end
   std::string screenshot;  // write the last frame here (offscreen, no display)

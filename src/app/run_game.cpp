@@ -1,12 +1,16 @@
 #include "app/run_game.h"
 
 #include <cstdio>
+#include <memory>
 #include <iostream>
 
 #include "core/launch.h"
+#include "engine/audio/microphone.h"
+#include "engine/audio/wav_feed.h"
 #include "engine/core/engine.h"
 #include "engine/scene/load_context.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sdl_runner.h"
 #include "services/ads/ad_service.h"
 
@@ -24,7 +28,18 @@ int RunGame(const Options& o) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;
   }
+  std::unique_ptr<MicrophoneFeed> micFile;
+  try {
+    if (!o.micFile.empty()) micFile = std::make_unique<WavMicrophoneFeed>(ReadWav(o.micFile));
+  } catch (const WavError& e) {
+    std::cerr << "vornik: " << e.what() << '\n';
+    return 2;
+  }
   Engine engine;
+  // A sound file stands in for the microphone (and turns voice control on) in every
+  // mode; otherwise a window listens to the desktop's capture device when asked to.
+  if (micFile) Microphone::Of(engine).SetFeed(std::move(micFile), true);
+  else if (!o.headless && o.screenshot.empty()) Microphone::Of(engine).SetFeed(MakeSdlMicrophone(), false);
   if (o.seed) engine.random.Seed(*o.seed);
   if (o.trace) engine.trace.AttachStream(&std::cout);
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;

@@ -12,7 +12,7 @@ namespace vornik {
 
 VORNIK_COMPONENT(GameDataManager, VORNIK_FIELD(autoAim), VORNIK_FIELD(muteSound), VORNIK_FIELD(muteMusic),
                  VORNIK_FIELD(disableEffects), VORNIK_FIELD(micSensPref), VORNIK_FIELD(rateCompleted),
-                 VORNIK_FIELD(saveFileName), VORNIK_FIELD(liveData));
+                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(saveFileName), VORNIK_FIELD(liveData));
 
 std::filesystem::path GameDataManager::SaveFilePath() const {
   return GameFolders(engine()).DataDir() / saveFileName;
@@ -26,6 +26,7 @@ void GameDataManager::LoadPrefs() {
   disableEffects = prefs.GetInt("disableEffects", 0);
   micSensPref = prefs.GetFloat("micSensPref", 60);
   rateCompleted = prefs.GetInt("rateCompleted", 0);
+  voiceControl = prefs.GetInt("voiceControl", 0);
 }
 
 void GameDataManager::SavePrefs() {
@@ -37,6 +38,7 @@ void GameDataManager::SavePrefs() {
   prefs.SetInt("disableEffects", disableEffects);
   prefs.SetFloat("micSensPref", micSensPref);
   prefs.SetInt("rateCompleted", rateCompleted);
+  prefs.SetInt("voiceControl", voiceControl);
   service.Flush();
 }
 

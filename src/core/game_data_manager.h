@@ -18,6 +18,9 @@ class GameDataManager : public Component {
   int disableEffects = 0;
   float micSensPref = 60;
   int rateCompleted = 0;
+  /// Playing by voice (off unless the player turns it on); stored after the six
+  /// original keys so that their order stays.
+  int voiceControl = 0;
 
   /// Sound effects are on (muteSound is 0); music follows muteMusic on its own.
   bool SoundsOn() const { return muteSound == 0; }
@@ -29,9 +32,9 @@ class GameDataManager : public Component {
   /// The live catalogue: authored in the first scene, merged with the save file.
   GameData liveData;
 
-  /// Reads the six preferences (a missing key gives its default).
+  /// Reads the preferences (a missing key gives its default).
   void LoadPrefs();
-  /// Writes the six preferences and flushes the store to disk.
+  /// Writes the preferences and flushes the store to disk.
   void SavePrefs();
   /// Merges the save file's progress into liveData. No file: nothing changes. A file
   /// that cannot be read or is damaged is renamed aside (kept), logged, and liveData

@@ -1,5 +1,7 @@
 #include "level/vornik.h"
 
+#include <cmath>
+
 #include "camera/cam_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -24,10 +26,32 @@ bool IsPlayerTurn(GameState s) { return s == GameState::Awaiting || s == GameSta
 }  // namespace
 
 void Vornik::Sweep() {
+  if (voiceSteered) {
+    VoiceSweep();
+    return;
+  }
   // Both tests use the angle of the start of the frame.
   if (angle >= maxZ && upwards) upwards = false;
   else if (angle <= minZ) upwards = true;
   transform().Rotate((upwards ? 1.0f : -1.0f) * rotationSpeed * time().deltaTime());
+}
+
+void Vornik::VoiceSweep() {
+  // Toward maxZ while the voice is up, back toward minZ in silence (also from below it,
+  // after the charge's kick), never past the limit by more than one frame's turn.
+  const float turn = rotationSpeed * time().deltaTime();
+  const float target = voiceRaising ? maxZ : minZ;
+  upwards = angle < target;
+  if (std::fabs(target - angle) <= turn * 0.5f) return;
+  transform().Rotate(upwards ? turn : -turn);
+}
+
+bool Vornik::VoiceFire() {
+  if (!enabled() || levelManager->gameState() != GameState::Charged) return false;
+  levelManager->SetGameState(GameState::Aired);
+  Fire();
+  if (animator) animator->SetTrigger("shoot2");
+  return true;
 }
 
 void Vornik::Update() {

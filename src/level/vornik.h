@@ -29,16 +29,26 @@ class Vornik : public Component {
   bool upwards = true;
   Ref<Animator> animator;
 
+  /// Set by voice control while it listens: the head then rises while the voice is
+  /// up (`voiceRaising`) and sinks back toward minZ in silence, instead of sweeping.
+  bool voiceSteered = false;
+  bool voiceRaising = false;
+
   /// Kick of the automatic charge, degrees about the own depth axis.
   static constexpr float kChargeKick = -6.5f;
 
   void Update() override;
   Sequence CO_Fire();
+  /// A sharp sound fires as a released touch would, once the creature is charged
+  /// (the charge has used its marker) and while the component is on. Returns whether
+  /// it fired.
+  bool VoiceFire();
 
  private:
   void Fire();
   void Reset();
   void Sweep();
+  void VoiceSweep();
 
   WaitForSeconds oneSec{1};
   WaitForSeconds halfSec{0.5f};

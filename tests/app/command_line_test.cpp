@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "support/temp_content.h"
+#include "support/voice_sounds.h"
 
 namespace vornik {
 namespace {
@@ -76,6 +77,36 @@ TEST(CommandLine, VersionAndHelp) {
   Outcome help = Vornik("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
+  testing::TempDir dir;
+  using testing::Silence;
+  // Silence through the entry, a hum once the creature has charged, then a clap.
+  testing::WriteWav(dir.str() + "/hum-then-clap.wav",
+                    testing::Join({Silence(3.5), testing::Hum(1.5), Silence(0.7), testing::Clap(), Silence(3.0)}), 44100, 2);
+  Outcome r = Vornik("--headless --level 1:1 --seconds 8 --trace --mic " + dir.str() + "/hum-then-clap.wav --data-dir " +
+                     dir.str());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const size_t fire = r.out.find(R"("event":"voice","action":"fire")");
+  ASSERT_NE(fire, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(R"("action":"fire")", fire + 40), std::string::npos) << "one clap, one shot";
+  EXPECT_NE(r.out.rfind(R"("state":"Aired")", fire), std::string::npos);
+  EXPECT_NE(r.out.find(R"("event":"spawn")", fire), std::string::npos);
+  // The head's angle while humming rises above where the charge left it.
+  double highest = -90;
+  for (size_t at = r.out.find(R"("angle":)"); at < fire; at = r.out.find(R"("angle":)", at + 1))
+    highest = std::max(highest, std::stod(r.out.substr(at + 8)));
+  EXPECT_GT(highest, 40) << r.out;
+
+  Outcome plain = Vornik("--headless --level 1:1 --seconds 8 --trace --data-dir " + dir.str() + "/plain");
+  EXPECT_EQ(plain.out.find(R"("event":"voice")"), std::string::npos);
+  Outcome broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/hum-then-clap.wav.missing");
+  EXPECT_EQ(broken.status, 2);
+  dir.Write("not.wav", "just text");
+  broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/not.wav");
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.out.find("not.wav: not a RIFF/WAVE file (at byte 0)"), std::string::npos) << broken.out;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ struct LevelPlan {
   float firingSpeed = 900;
   float rotationSpeed = 30;
   bool topBurner = false;
+  /// More objects of the level scene, as JSON objects separated by commas.
+  std::string extraObjects;
 };
 
 inline std::string Json(float v) {
@@ -113,7 +115,7 @@ inline std::string LevelSceneJson(const LevelPlan& plan) {
        "followCam": {"ref": "Main Camera"}, "levelManager": {"ref": "Level"}, "firingSpeed": )" + Json(plan.firingSpeed) +
          R"(, "rotationSpeed": )" + Json(plan.rotationSpeed) + R"(, "maxZ": 60, "minZ": 0, "upwards": true, "animator": {"ref": "Creature"}}],
      "children": [{"name": "Mouth", "transform": {"position": [1, 0]}}]})" +
-         markers + pieces + topBurner + "]}";
+         markers + pieces + topBurner + (plan.extraObjects.empty() ? "" : ", " + plan.extraObjects) + "]}";
 }
 
 inline const char* kTestSpit = R"({"tag": "spit", "components": [
