@@ -168,7 +168,9 @@ class CamController : public Component {
   // Touch and pinch state.
   Vec2 touchAlpha;
   Vec2 touchDelta;
-  float touchStarted = 0;
+  /// Game time at which the touch began, in the clock's own double precision: a
+  /// flick's length must not depend on how far into the level it happens.
+  double touchStarted = 0;
   bool wasZoomingLastFrame = false;
   std::array<Vec2, 2> lastZoomPositions{};
   bool overUI = false;

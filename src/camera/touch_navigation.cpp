@@ -32,7 +32,7 @@ void CamController::CheckTouchInput() {
       case TouchPhase::Began:
         // A touch always takes the camera back from an automatic move.
         if (moveInSession) interruptMove = true;
-        touchStarted = static_cast<float>(time().time());
+        touchStarted = time().time();
         touchAlpha = touchDelta = touch.position;
         break;
       case TouchPhase::Moved:
@@ -43,7 +43,9 @@ void CamController::CheckTouchInput() {
         break;
       case TouchPhase::Ended: {
         overUI = false;
-        float swipeDur = static_cast<float>(time().time()) - touchStarted;
+        // Measured in double precision, then rounded once: twelve frames are 0.2 s at
+        // 2 s as at 100 s.
+        float swipeDur = static_cast<float>(time().time() - touchStarted);
         ToggleCam(swipeDur, GetSwipeDirection());
         break;
       }

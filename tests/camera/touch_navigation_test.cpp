@@ -127,6 +127,26 @@ TEST_F(TouchTest, AFlickLastingExactlyTheThresholdCounts) {
   }
 }
 
+TEST_F(TouchTest, AFlickOfExactlyTheThresholdCountsWheneverItHappens) {
+  // Twelve frames are 0.2 s wherever in the level they fall; one more is too slow.
+  cam->slashSwipeThreshold = 0.2f;
+  struct Case {
+    double start;
+    int frames;
+  };
+  for (Case c : {Case{2.1, 12}, Case{3.0, 13}, Case{5.0, 12}, Case{33.3, 12}, Case{40.0, 13}, Case{100.0, 12}}) {
+    SCOPED_TRACE(std::to_string(c.start) + " s, " + std::to_string(c.frames) + " frames");
+    Place(10);
+    while (engine.time.time() + kFrame < c.start - 1e-9) Frames(1);
+    Down(0, {1400, 540});  // begins in the frame at c.start
+    MoveTo(0, {1000, 540});
+    Frames(c.frames - 2);
+    Up(0);  // ends c.frames frames later
+    Frames(90);
+    EXPECT_NEAR(X(), c.frames == 12 ? 28 : 14, 0.0101f);
+  }
+}
+
 TEST_F(TouchTest, SwipeDirectionIsTheSectorOfThePathBeyondSwipeResist) {
   struct Case {
     Vec2 path;
