@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "core/game_data_manager.h"
@@ -13,6 +14,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_layout.h"
@@ -93,17 +96,43 @@ TEST_F(ShippedTitleTest, OnlyTheTitleMusicPlaysOnTheTitleScreen) {
   EXPECT_EQ(loops, std::vector<std::string>{"title_music"});
 }
 
+/// The part of the world the menu's main camera shows, left and right edges.
+std::pair<float, float> ViewOf(const Engine& engine, const GameObject& camera) {
+  const float halfWidth = camera.GetComponent<Camera>()->orthographicSize * static_cast<float>(engine.screen.width) /
+                          static_cast<float>(engine.screen.height);
+  const float x = camera.transform().position().x;
+  return {x - halfWidth, x + halfWidth};
+}
+
 TEST_F(ShippedTitleTest, TheWalkersCrossTheGroundInView) {
-  // The camera sees x from about -15 to 15: 4 s into the first walk, at any of its
-  // speeds, the creature is in view.
-  Frames(60 * 4);
+  // 8 s into the first walk, at any of its speeds, the creature is in view and its
+  // companions lead.
+  Frames(60 * 8);
+  const auto [left, right] = ViewOf(*engine, *Find("Main Camera"));
   const Vec3 p = Find("Cutie Vornik")->transform().position();
-  EXPECT_GT(p.x, -15);
-  EXPECT_LT(p.x, 15);
+  EXPECT_GT(p.x, left + 1);
+  EXPECT_LT(p.x, right - 1);
   for (const char* name : {"Cutie G", "Cutie Y", "Cutie P"}) {
     SCOPED_TRACE(name);
     EXPECT_GT(Find(name)->transform().position().x, p.x);  // the companions lead
   }
+}
+
+TEST_F(ShippedTitleTest, BothWalksEnterFromOutsideTheView) {
+  const auto [left, right] = ViewOf(*engine, *Find("Main Camera"));
+  const float halfWalker = 1.6f;  // no part of a walker's picture is further from its place
+  auto expectAllOutside = [&](const char* walk) {
+    for (const char* name : {"Cutie Vornik", "Cutie G", "Cutie Y", "Cutie P"}) {
+      const float x = Find(name)->transform().position().x;
+      EXPECT_TRUE(x + halfWalker < left || x - halfWalker > right) << walk << ": " << name << " appears at x " << x;
+    }
+  };
+  Frames(1);
+  expectAllOutside("to the right");
+  const SpriteRenderer* look = Find("Cutie Vornik")->GetComponent<SpriteRenderer>();
+  for (int i = 0; i < 60 * 40 && !look->flipX; ++i) Frames(1);
+  ASSERT_TRUE(look->flipX) << "the walk to the left began";
+  expectAllOutside("to the left");
 }
 
 }  // namespace
