@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/level_button.h"
+#include "ui/level_grid.h"
 
 namespace vornik {
 
@@ -39,6 +40,8 @@ std::string GeneralNumber(float value) {
 void LevelSelect::Awake() {
   const Season& season = ShownSeason(seasonId);
   levelButtons_.assign(season.levels.size(), nullptr);
+  // A grid built from the catalogue makes its buttons first: one per level.
+  if (auto* built = levelsGrid->GetComponent<LevelGrid>()) built->Build(season.levels.size());
   const Transform& grid = levelsGrid->transform();
   // A grid with more children than levels would have buttons for no level: the extra
   // ones are left out and stay as the scene made them.
@@ -51,6 +54,7 @@ void LevelSelect::Refresh() {
   const Season& season = ShownSeason(seasonId);
   coinsText->text = GeneralNumber(progress.coins);
   int collected = 0;
+  size_t furthestOpen = 0;
   const size_t shown = std::min(levelsGrid->transform().children().size(), season.levels.size());
   for (size_t i = 0; i < shown; ++i) {
     const Level& level = season.levels[i];
@@ -65,7 +69,10 @@ void LevelSelect::Refresh() {
     for (int s = 0; s < level.starCount && s < static_cast<int>(button->stars.size()); ++s)
       if (GameObject* star = button->stars[static_cast<size_t>(s)].Get()) star->SetActive(true);
     collected += level.starCount;
+    furthestOpen = i;
   }
+  // Paged: open on the page of the furthest level the player may play.
+  if (auto* built = levelsGrid->GetComponent<LevelGrid>()) built->ShowPageOf(furthestOpen);
   starsCollectedText->text = std::to_string(collected) + " / " + std::to_string(season.levels.size() * 3);
 }
 

@@ -4,6 +4,8 @@
 // playable ones with their number and stars, and shows the coins and the season's
 // collected stars out of the possible. It only ever unlocks and shows: the menu scene
 // is loaded afresh after a level, so the buttons start again from their scene state.
+// A grid with a LevelGrid is built from the catalogue when the panel first collects
+// its buttons, and each showing turns to the page of the furthest open level.
 #include <vector>
 
 #include "engine/core/component.h"
