@@ -1,12 +1,15 @@
 // The shipped levels, played the way a player plays them: each level of the catalogue
 // has a scripted play in content/plays/ that starts from scene 0 as
 // `vornik --headless --level S:L --input content/plays/level_S_L.input --until-idle`
-// does, must end in a win, and must leave its new best result in the save file.
+// does, must end in a win with the score and stars its closing comment states, and
+// must leave its new best result in the save file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@
 #include "level/shot_remaining.h"
 #include "platform/headless/headless_runner.h"
 #include "support/temp_content.h"
+#include "tools/solver/stored_play.h"
 #include "world/structure.h"
 
 namespace vornik {
@@ -76,33 +80,36 @@ GameData AuthoredCatalogue() {
   return game.catalogue();
 }
 
-struct LevelId {
-  int season;
-  int level;
-};
-
 std::string Name(const ::testing::TestParamInfo<LevelId>& info) {
   return "Season" + std::to_string(info.param.season) + "Level" + std::to_string(info.param.level);
 }
 
-/// Every level of the catalogue; the test below fails if one is added without a play.
-const LevelId kLevels[] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}};
+/// The levels that have a stored play (content/plays/level_S_L.input), in order: a
+/// new level joins every test below by adding its play.
+std::vector<LevelId> StoredPlays() {
+  std::vector<LevelId> out;
+  static const std::regex name(R"(level_(\d+)_(\d+)\.input)");
+  for (const auto& entry : fs::directory_iterator(kContent / "plays")) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name)) out.push_back({std::stoi(m[1]), std::stoi(m[2])});
+  }
+  std::sort(out.begin(), out.end(), [](LevelId a, LevelId b) {
+    return std::make_pair(a.season, a.level) < std::make_pair(b.season, b.level);
+  });
+  return out;
+}
 
+// The stored plays and the catalogue name the same levels: every level has its play,
+// and no play is left of a level that is gone.
 TEST(ShippedLevels, EveryLevelOfTheCatalogueHasAPlay) {
   GameData data = AuthoredCatalogue();
-  std::set<std::pair<int, int>> listed;
-  for (const LevelId& id : kLevels) listed.insert({id.season, id.level});
+  std::set<std::pair<int, int>> played, catalogued;
+  for (const LevelId& id : StoredPlays()) played.insert({id.season, id.level});
   for (size_t s = 0; s < data.seasons.size(); ++s)
-    for (size_t l = 0; l < data.seasons[s].levels.size(); ++l) {
-      SCOPED_TRACE("level " + std::to_string(s) + ":" + std::to_string(l));
-      EXPECT_TRUE(listed.count({static_cast<int>(s), static_cast<int>(l)})) << "not in kLevels";
-      EXPECT_TRUE(fs::is_regular_file(PlayFile(static_cast<int>(s), static_cast<int>(l))));
-    }
-  EXPECT_EQ(listed.size(), [&] {
-    size_t n = 0;
-    for (const auto& season : data.seasons) n += season.levels.size();
-    return n;
-  }());
+    for (size_t l = 0; l < data.seasons[s].levels.size(); ++l) catalogued.insert({static_cast<int>(s), static_cast<int>(l)});
+  for (const auto& [s, l] : catalogued) EXPECT_TRUE(played.count({s, l})) << "level " << s << ":" << l << " has no play";
+  for (const auto& [s, l] : played) EXPECT_TRUE(catalogued.count({s, l})) << "a play of level " << s << ":" << l << ", which is not in the catalogue";
 }
 
 /// Plays the level's committed play from scene 0 until the game is idle.
@@ -226,6 +233,11 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
     ASSERT_EQ(results.size(), 1u) << "the play ended without a result";
     result = results[0];
     EXPECT_EQ(result["outcome"], "win");
+    // The result that the play's closing comment states.
+    const std::optional<StatedResult> stated = ParseStatedResult(testing::ReadText(PlayFile(id.season, id.level)));
+    ASSERT_TRUE(stated) << "the play states no result (\"# the level is won: score N, K stars\")";
+    EXPECT_EQ(result["score"].get<int>(), stated->score);
+    EXPECT_EQ(result["stars"].get<int>(), stated->stars);
     EXPECT_EQ(result["newRecord"], true);
     EXPECT_GE(result["stars"].get<int>(), 1);
     EXPECT_LT(game.engine->time.realtimeSinceStartup(), kPlayLimitSeconds) << "the play did not come to rest";
@@ -353,7 +365,7 @@ TEST(ShippedLevels, TheCreatureActsItsShotAndTheEnemyWinces) {
   EXPECT_TRUE(winced);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(kLevels), Name);
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevel, ::testing::ValuesIn(StoredPlays()), Name);
 
 // The levels built around a mechanism are won through it: in the committed play the
 // mechanism acts before any enemy breaks, so the win is not a lucky direct hit. An
