@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : "expected WxH, e.g. 1280x720";
       });
+  app.add_option("--record", o.record,
+                 "Window or screenshot: write the play as an input script that replays it headless");
   app.add_flag("--stats", o.stats, "Print frames=N avg_ms=… p99_ms=… of the frame times at exit");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or write a progress save file");

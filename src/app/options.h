@@ -24,6 +24,7 @@ struct Options {
   std::string screenshot;  // write the last frame here (offscreen, no display)
   std::string size;        // "WxH" of the window or screenshot, empty: 1280x720
   bool stats = false;      // print frame-time statistics at exit
+  std::string record;      // write the play as an input script here
 
   // save tool
   std::string saveCommand;  // "dump" or "write"

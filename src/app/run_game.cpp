@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <iostream>
+#include <optional>
 
 #include "core/launch.h"
 #include "engine/audio/microphone.h"
@@ -13,6 +14,7 @@
 #include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sdl_runner.h"
 #include "services/ads/ad_service.h"
+#include "tools/recorder/play_recorder.h"
 
 namespace vornik {
 
@@ -28,6 +30,10 @@ int RunGame(const Options& o) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;
   }
+  if (o.headless && !o.record.empty()) {
+    std::cerr << "vornik: --record records a window or screenshot run; a headless run's script is its record\n";
+    return 2;
+  }
   std::unique_ptr<MicrophoneFeed> micFile;
   try {
     if (!o.micFile.empty()) micFile = std::make_unique<WavMicrophoneFeed>(ReadWav(o.micFile));
@@ -40,7 +46,9 @@ int RunGame(const Options& o) {
   // mode; otherwise a window listens to the desktop's capture device when asked to.
   if (micFile) Microphone::Of(engine).SetFeed(std::move(micFile), true);
   else if (!o.headless && o.screenshot.empty()) Microphone::Of(engine).SetFeed(MakeSdlMicrophone(), false);
-  if (o.seed) engine.random.Seed(*o.seed);
+  // The command line's seed, else a recorded play's own.
+  const uint32_t seed = o.seed ? *o.seed : script.seed().value_or(Random::kDefaultSeed);
+  engine.random.Seed(seed);
   if (o.trace) engine.trace.AttachStream(&std::cout);
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
   if (!o.lang.empty()) engine.application.languageOverride = o.lang;
@@ -73,7 +81,22 @@ int RunGame(const Options& o) {
       };
     };
     if (!o.size.empty()) std::sscanf(o.size.c_str(), "%d%*c%d", &run.width, &run.height);
+    std::optional<PlayRecorder> recorder;
+    if (!o.record.empty()) {
+      recorder.emplace(engine, seed);
+      run.afterFrame = [&recorder](double length) { recorder->AfterFrame(length); };
+    }
     int status = o.screenshot.empty() ? RunWindow(engine, run) : RunScreenshot(engine, run);
+    if (recorder) {
+      const std::string start = !o.level.empty() ? "--level " + o.level : "--scene " + std::to_string(o.scene);
+      const std::string comment = "A play recorded by vornik --record: " + std::to_string(recorder->frames()) +
+                                  " frames from " + start + ". Replay it with\n  vornik --headless " + start +
+                                  " --input FILE --frames " + std::to_string(recorder->frames());
+      if (Status written = recorder->Write(o.record, comment); !written) {
+        std::cerr << "vornik: " << written.ErrorMessage() << '\n';
+        if (status == 0) status = 2;
+      }
+    }
     if (status != 0 && !engine.fatalError().empty()) std::cerr << "vornik: " << engine.fatalError() << '\n';
     std::cout.flush();
     return status;

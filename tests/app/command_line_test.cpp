@@ -1,8 +1,12 @@
 // The vornik program as players, tests and tools call it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <sys/wait.h>
 
@@ -70,6 +74,37 @@ TEST(CommandLine, BadArgumentsAndInputExitWithTwo) {
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find(expected), std::string::npos) << args << "\n" << r.out;
   }
+}
+
+/// The trace lines of a run's output.
+std::vector<std::string> TraceLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("{\"frame\"", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// A play recorded in a screenshot run replays headless to the same trace; the data
+// folder is the same path, made afresh, so that even the save events match.
+TEST(CommandLine, APlayRecordedInAScreenshotRunReplaysHeadlessToTheSameTrace) {
+  testing::TempDir dir;
+  const std::string data = dir.str() + "/data", record = dir.str() + "/play.input";
+  const std::string play = std::string(VORNIK_SOURCE_CONTENT) + "/plays/level_1_1.input";
+  std::filesystem::create_directories(data);
+  Outcome shot = Vornik("--level 1:1 --input " + play + " --screenshot " + dir.str() + "/last.png --seconds 22 --record " +
+                        record + " --trace --data-dir " + data);
+  ASSERT_EQ(shot.status, 0) << shot.out;
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  Outcome replay = Vornik("--headless --level 1:1 --input " + record + " --frames 1320 --trace --data-dir " + data);
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  const auto recorded = TraceLines(shot.out), replayed = TraceLines(replay.out);
+  EXPECT_GT(recorded.size(), 50u);
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_TRUE(std::any_of(recorded.begin(), recorded.end(),
+                          [](const std::string& l) { return l.find("\"event\":\"result\"") != std::string::npos; }))
+      << "the play was not played out";
 }
 
 TEST(CommandLine, VersionAndHelp) {

@@ -14,6 +14,7 @@ bool Input::IsPointerOverWidget(int fingerId) const {
 }
 
 void Input::PointerDown(int fingerId, Vec2 position) {
+  if (observer_) observer_({RawEvent::Kind::Down, fingerId, position});
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end() && !it->second.up) {  // already down: treat as a move
     it->second.position = position;
@@ -26,21 +27,25 @@ void Input::PointerDown(int fingerId, Vec2 position) {
 }
 
 void Input::PointerMove(int fingerId, Vec2 position) {
+  if (observer_) observer_({RawEvent::Kind::Move, fingerId, position});
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end() && !it->second.up) it->second.position = position;
 }
 
 void Input::PointerUp(int fingerId) {
+  if (observer_) observer_({RawEvent::Kind::Up, fingerId, {}});
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end()) it->second.up = true;
 }
 
 void Input::PointerCancel(int fingerId) {
+  if (observer_) observer_({RawEvent::Kind::Cancel, fingerId, {}});
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end()) it->second.up = it->second.canceled = true;
 }
 
 void Input::CancelAll() {
+  if (observer_) observer_({RawEvent::Kind::CancelAll, 0, {}});
   for (auto& [id, f] : fingers_) f.up = f.canceled = true;
 }
 

@@ -51,6 +51,16 @@ class Input {
   /// Builds this frame's snapshot from the events since the previous one.
   void Poll();
 
+  /// A raw event as a front-end fed it (CancelAll has no finger and no position).
+  struct RawEvent {
+    enum class Kind { Down, Move, Up, Cancel, CancelAll } kind;
+    int fingerId = 0;
+    Vec2 position;
+  };
+  /// Sees every raw event as it is fed, before the snapshot is built: a recorder of
+  /// play. An empty function detaches.
+  void SetObserver(std::function<void(const RawEvent&)> observer) { observer_ = std::move(observer); }
+
  private:
   struct Finger {
     Vec2 position;
@@ -64,6 +74,7 @@ class Input {
   std::map<int, Finger> fingers_;
   std::vector<Touch> touches_;
   std::function<bool(Vec2)> widgetHitTest_;
+  std::function<void(const RawEvent&)> observer_;
   int nextOrder_ = 0;
   bool primaryDown_ = false, primaryHeld_ = false, primaryUp_ = false;
   int primaryFinger_ = -1;

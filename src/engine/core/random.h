@@ -11,7 +11,10 @@ namespace vornik {
 
 class Random {
  public:
-  explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
+  /// The seed of a run that names none.
+  static constexpr uint32_t kDefaultSeed = 5489u;
+
+  explicit Random(uint32_t seed = kDefaultSeed) : engine_(seed) {}
   void Seed(uint32_t seed) { engine_.seed(seed); }
 
   /// Integer in [min, max) — the upper end is excluded; returns min when max <= min.

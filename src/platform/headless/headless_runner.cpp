@@ -5,8 +5,10 @@
 namespace vornik {
 
 void HeadlessRunner::Step() {
-  script_.Feed(engine_.time.realtimeSinceStartup() + kFrameSeconds, engine_.input);
-  engine_.RunFrame(kFrameSeconds);
+  // 1/60 s, unless a recorded play says how long the window's frame was.
+  const double length = script_.FrameLength(engine_.time.frameCount() + 1);
+  script_.Feed(engine_.time.realtimeSinceStartup() + length, engine_.input);
+  engine_.RunFrame(length);
 }
 
 int HeadlessRunner::Run(const HeadlessLimits& limits) {

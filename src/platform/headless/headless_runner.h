@@ -1,6 +1,6 @@
 #pragma once
-// Runs the game without window or sound: every frame is exactly 1/60 s of real time,
-// input comes from a script, and the run ends after a number of frames or seconds,
+// Runs the game without window or sound: every frame is exactly 1/60 s of real time
+// (or as long as a recorded play's script says), input comes from a script, and the run ends after a number of frames or seconds,
 // when the game is idle, or at a fatal error. Runs as fast as the machine allows.
 #include <optional>
 #include <string>

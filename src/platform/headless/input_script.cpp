@@ -32,6 +32,23 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
     std::istringstream words(line);
     std::string first;
     if (!(words >> first) || first[0] == '#') continue;
+    if (first == "seed") {
+      long long seed = -1;
+      std::string rest;
+      if (!(words >> seed) || seed < 0 || seed > 0xffffffffLL || (words >> rest)) fail("expected \"seed N\" (0 to 4294967295)");
+      script.seed_ = static_cast<uint32_t>(seed);
+      continue;
+    }
+    if (first == "frame") {
+      long long frame = 0;
+      double length = 0;
+      std::string rest;
+      if (!(words >> frame >> length) || (words >> rest)) fail("expected \"frame N SECONDS\"");
+      if (frame < 1) fail("frames are counted from 1");
+      if (!(length > 0 && length <= 1)) fail("a frame lasts more than 0 and at most 1 second");
+      script.frameLengths_[frame] = length;
+      continue;
+    }
     double at = 0;
     std::string verb;
     if (first != "at" || !(words >> at) || !(words >> verb)) fail("expected \"at SECONDS EVENT …\"");
@@ -55,15 +72,25 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
     // (frame k runs at k/60 s; a time belongs to the nearest frame, at least the first).
     const double frameOfAt = std::max(1.0, std::round(at / kFrame)) * kFrame;
     auto at2 = [&](size_t i) { return Vec2{static_cast<float>(numbers[i]), static_cast<float>(numbers[i + 1])}; };
+    // The finger of down, move, up and cancel: an optional last number.
+    auto finger = [&](size_t others) {
+      if (numbers.size() != others && numbers.size() != others + 1)
+        fail(verb + " takes " + std::to_string(others) + " numbers and perhaps a finger");
+      if (numbers.size() == others) return 0;
+      const double f = numbers[others];
+      if (f < 0 || f > 1000 || f != static_cast<int>(f)) fail("a finger is a whole number from 0 to 1000");
+      return static_cast<int>(f);
+    };
     if (verb == "down") {
-      needs(2);
-      script.Add(at, Kind::Down, 0, at2(0));
+      const int f = finger(2);
+      script.Add(at, Kind::Down, f, at2(0));
     } else if (verb == "move") {
-      needs(2);
-      script.Add(at, Kind::Move, 0, at2(0));
+      const int f = finger(2);
+      script.Add(at, Kind::Move, f, at2(0));
     } else if (verb == "up") {
-      needs(0);
-      script.Add(at, Kind::Up, 0, {});
+      script.Add(at, Kind::Up, finger(0), {});
+    } else if (verb == "cancel") {
+      script.Add(at, Kind::Cancel, finger(0), {});
     } else if (verb == "tap") {
       if (!numbers.empty()) needs(2);
       Vec2 p = numbers.empty() ? kReferenceCentre : at2(0);
@@ -85,7 +112,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       script.Add(frameOfAt + (kPinchFrames + 1) * kFrame, Kind::Up, 0, {});
       script.Add(frameOfAt + (kPinchFrames + 1) * kFrame, Kind::Up, 1, {});
     } else {
-      fail("unknown event \"" + verb + "\" (down, move, up, tap or pinch)");
+      fail("unknown event \"" + verb + "\" (down, move, up, cancel, tap or pinch)");
     }
   }
   std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -109,8 +136,14 @@ void InputScript::Feed(double realTime, Input& input) {
       case Kind::Down: input.PointerDown(e.finger, e.position); break;
       case Kind::Move: input.PointerMove(e.finger, e.position); break;
       case Kind::Up: input.PointerUp(e.finger); break;
+      case Kind::Cancel: input.PointerCancel(e.finger); break;
     }
   }
+}
+
+double InputScript::FrameLength(long long frame) const {
+  auto it = frameLengths_.find(frame);
+  return it == frameLengths_.end() ? kFrame : it->second;
 }
 
 }  // namespace vornik

@@ -8,7 +8,16 @@
 //   at 4.00 tap [X Y]      down in that frame, up in the next (default: the centre)
 //   at 5.0 pinch X1 Y1 X2 Y2 DIST   two fingers go down and move apart by DIST pixels
 //                                   over 10 frames, then lift
+//   at 6.0 cancel          finger 0 is lost (the window lost focus)
+// down, move, up and cancel take the finger's number after their other numbers
+// ("at 2.5 down 400 300 1": finger 1); without it they act on finger 0.
+// A recorded play also names its seed and the frames that did not last 1/60 s:
+//   seed 5489              the random generator's seed (unless the command line gives one)
+//   frame 153 0.0213       frame 153 (as the trace counts frames) lasts 0.0213 s
 // Blank lines and lines starting with # are ignored.
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,8 +45,14 @@ class InputScript {
   bool Finished() const { return next_ >= events_.size(); }
   double lastEventTime() const { return events_.empty() ? 0 : events_.back().at; }
 
+  /// The seed the script names, if any.
+  std::optional<uint32_t> seed() const { return seed_; }
+  /// Seconds of real time that frame `frame` (counted from 1) lasts: 1/60 unless the
+  /// script says otherwise.
+  double FrameLength(long long frame) const;
+
  private:
-  enum class Kind { Down, Move, Up };
+  enum class Kind { Down, Move, Up, Cancel };
   struct Event {
     double at;
     Kind kind;
@@ -47,6 +62,8 @@ class InputScript {
   void Add(double at, Kind kind, int finger, Vec2 position);
   std::vector<Event> events_;
   size_t next_ = 0;
+  std::optional<uint32_t> seed_;
+  std::map<long long, double> frameLengths_;
 };
 
 }  // namespace vornik

@@ -24,6 +24,8 @@ namespace vornik {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+/// A window frame this close to 1/60 s is taken as 1/60 s: display timing jitter.
+constexpr double kFrameSnap = 0.002;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -196,11 +198,13 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       double real = std::chrono::duration<double>(now - start).count();
       if (o.seconds && real >= *o.seconds) break;
       double delta = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      if (std::abs(delta - kFrameSeconds) < kFrameSnap) delta = kFrameSeconds;
       last = now;
       o.script.Feed(real, cards.showing() ? cards.input() : engine.input);
       input.BeginFrame(real);
       if (cards.showing()) cards.Update();
       engine.RunFrame(delta);
+      if (o.afterFrame) o.afterFrame(delta);
       presenter.Draw(map.view);
       presenter.DrawCard(cards, map.view);
       SDL_RenderPresent(renderer);
@@ -257,10 +261,12 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
     const SDL_Rect view = FitView(o.width, o.height, engine.screen);
     long long frames = std::max(1LL, std::llround((o.seconds ? *o.seconds : 1.0) / kFrameSeconds));
     for (long long i = 0; i < frames && engine.fatalError().empty(); ++i) {
-      o.script.Feed(engine.time.realtimeSinceStartup() + kFrameSeconds, cards.showing() ? cards.input() : engine.input);
+      const double length = o.script.FrameLength(engine.time.frameCount() + 1);
+      o.script.Feed(engine.time.realtimeSinceStartup() + length, cards.showing() ? cards.input() : engine.input);
       if (cards.showing()) cards.Update();
       auto t0 = Clock::now();
-      engine.RunFrame(kFrameSeconds);
+      engine.RunFrame(length);
+      if (o.afterFrame) o.afterFrame(length);
       presenter.Draw(view);
       presenter.DrawCard(cards, view);
       stats.Add(Ms(t0, Clock::now()));

@@ -6,7 +6,8 @@
 // 16:9 game view is letterboxed into the window and drawn at the window's full pixel
 // resolution (high-DPI aware), while the game itself sees the 1920×1080 reference
 // screen. Frames are paced by vsync and never run faster than the game's frame-rate
-// target (60 unless the game sets one); the screen saver is held off while the game
+// target (60 unless the game sets one); a frame within 2 ms of 1/60 s counts as 1/60 s
+// exactly, so that a steady display gives the game steady steps; the screen saver is held off while the game
 // asks for the screen to stay awake. With --stats the window is paced by a timer
 // instead of vsync, so that each frame's time is its own work (update, drawing,
 // presenting) and not the wait for the display.
@@ -39,6 +40,9 @@ struct SdlRunOptions {
   InputScript script;
   /// Called with the card shower when the run starts, and with an empty one at its end.
   std::function<void(CardOverlay::ShowCard)> connectCards;
+  /// Called after every frame with the frame's length in seconds of real time (a
+  /// recorder of play keeps those that were not 1/60 s).
+  std::function<void(double)> afterFrame;
 };
 
 /// The preference that holds the window's full-screen choice (1: full screen).
