@@ -5,6 +5,7 @@
 #include "core/locale/locale_manager.h"
 #include "core/session_manager.h"
 #include "engine/core/engine.h"
+#include "engine/render/render_registry.h"
 #include "engine/scene/component_registry.h"
 #include "services/ads/ad_manager.h"
 
@@ -27,6 +28,10 @@ void GameManager::Awake() {
   GameDataManager = gameObject().GetComponent<class GameDataManager>();
   SessionManager = gameObject().GetComponent<class SessionManager>();
   LocaleManager = gameObject().GetComponent<class LocaleManager>();
+  // "No effects" stops every particle effect from emitting (score pop-ups stay) the
+  // moment it is chosen.
+  RenderRegistry::Of(engine()).SetParticleGate(*GameDataManager,
+                                               [data = GameDataManager] { return data->EffectsOn(); });
   GameDataManager->LoadPrefs();
   GameDataManager->LoadFile();
   LocaleManager->Init();

@@ -27,6 +27,8 @@
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -313,6 +315,39 @@ TEST(ShippedLevels, AMutedPlayIsSilentAndPlaysTheSameGame) {
   for (const auto& o : muted.engine->world.objects())
     if (auto* source = o->GetComponent<AudioSource>(); source && source->loop) mutedLoops += source->mute ? 1 : -100;
   EXPECT_EQ(mutedLoops, 1);
+}
+
+// "No effects" stops the particle effects (the break debris, the bonus sparks) and
+// keeps the score pop-ups; the play is the same either way.
+TEST(ShippedLevels, NoEffectsStopsTheParticleEffectsButNotTheScorePopUps) {
+  struct Counts {
+    int effects = 0, popUps = 0;
+    Json result;
+  };
+  auto play = [](const testing::TempDir& data) {
+    Counts counts;
+    Game game(data);
+    LaunchPoint start;
+    start.level = std::make_pair(1, 0);
+    LaunchGame(*game.engine, kContent.string(), start);
+    HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(1, 0)));
+    while (game.Named("result").empty() && game.engine->time.frameCount() < 60 * 60) {
+      runner.Step();
+      for (ParticleSystem* p : RenderRegistry::Of(*game.engine).Particles())
+        (p->text.empty() ? counts.effects : counts.popUps) += p->particleCount();
+    }
+    EXPECT_FALSE(game.Named("result").empty());
+    if (!game.Named("result").empty()) counts.result = game.Named("result")[0];
+    return counts;
+  };
+  testing::TempDir plain, plainer;
+  plainer.Write("preferences.txt", "vornik-preferences 1\ndisableEffects int 1\n");
+  const Counts with = play(plain), without = play(plainer);
+  EXPECT_GT(with.effects, 0);
+  EXPECT_EQ(without.effects, 0);
+  EXPECT_GT(without.popUps, 0);
+  EXPECT_EQ(without.popUps, with.popUps);
+  EXPECT_EQ(without.result, with.result);
 }
 
 // The creature acts its shot out: its head swells most in the frame in which the

@@ -11,7 +11,7 @@ namespace vornik {
 
 VORNIK_COMPONENT(ParticleSystem, VORNIK_FIELD(playOnAwake), VORNIK_FIELD(looping), VORNIK_FIELD(duration),
                  VORNIK_FIELD(burst), VORNIK_FIELD(rate), VORNIK_FIELD(maxParticles), VORNIK_FIELD(radius),
-                 VORNIK_FIELD(seed), VORNIK_FIELD(lifetime), VORNIK_FIELD(speed), VORNIK_FIELD(direction),
+                 VORNIK_FIELD(seed), VORNIK_FIELD(startDelay), VORNIK_FIELD(lifetime), VORNIK_FIELD(speed), VORNIK_FIELD(direction),
                  VORNIK_FIELD(spread), VORNIK_FIELD(gravity), VORNIK_FIELD(drag), VORNIK_FIELD(size),
                  VORNIK_FIELD(endSize), VORNIK_FIELD(spin), VORNIK_FIELD(colors), VORNIK_FIELD(fadeIn),
                  VORNIK_FIELD(fadeOut), VORNIK_FIELD(sprite), VORNIK_FIELD(text), VORNIK_FIELD(textOutline),
@@ -31,7 +31,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Start() {
-  if (startPending_) Play();
+  delayLeft_ = startDelay;
+  if (startPending_ && delayLeft_ <= 0) Play();
 }
 
 float ParticleSystem::RandomIn(Vec2 range) {
@@ -60,6 +61,7 @@ void ParticleSystem::Stop() { playing_ = false; startPending_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+  if (text.empty() && !RenderRegistry::Of(engine()).ParticlesAllowed()) return;
   Vec3 origin = transform().position();
   float scale = std::fabs(transform().lossyScale().x);
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
@@ -84,6 +86,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
+  if (startPending_ && delayLeft_ > 0 && (delayLeft_ -= dt) <= 0) Play();
   if (playing_) {
     cycleTime_ += dt;
     if (rate > 0) {

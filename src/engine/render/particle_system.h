@@ -4,7 +4,7 @@
 // effect spawned where a piece broke stays there while its particles fly. Simulated in
 // game time after the frame's updates (frozen while the game is paused), headless too.
 // Particles draw their own random numbers: effects never change the game's random
-// sequence, so turning effects off cannot change play.
+// sequence, so turning effects off (RenderRegistry's particle gate) cannot change play.
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +44,9 @@ class ParticleSystem : public Component {
   float radius = 0;
   /// Seed of the effect's own random numbers (mixed with its position and cycle).
   int seed = 0;
+  /// Seconds of game time a playOnAwake effect waits before it plays (a firework's
+  /// shell bursting after its rocket has climbed).
+  float startDelay = 0;
 
   // Each particle, drawn from [min, max] ranges.
   Vec2 lifetime{0.6f, 1.0f};
@@ -103,6 +106,7 @@ class ParticleSystem : public Component {
   std::minstd_rand rng_;
   bool playing_ = false;
   bool startPending_ = false;
+  float delayLeft_ = 0;
   float cycleTime_ = 0;
   float rateCarry_ = 0;
   int cycles_ = 0;

@@ -68,4 +68,13 @@ void RenderRegistry::EndOfFrame() {
   Purge(canvases_);
 }
 
+void RenderRegistry::SetParticleGate(const Object& owner, std::function<bool()> allowed) {
+  gateOwner_ = owner.LifeToken();
+  particleGate_ = std::move(allowed);
+}
+
+bool RenderRegistry::ParticlesAllowed() const {
+  return !particleGate_ || gateOwner_.expired() || particleGate_();
+}
+
 }  // namespace vornik

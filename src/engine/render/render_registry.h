@@ -3,6 +3,8 @@
 // and UI canvases register here when they wake, so the front-end, the pointer test and
 // Camera::main find them without walking every object. Lists hold weak references:
 // a destroyed component drops out by itself.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -39,9 +41,18 @@ class RenderRegistry : public Subsystem {
   /// Enabled canvases on active objects, by sorting order (drawn first to last).
   std::vector<Canvas*> Canvases() const;
 
+  /// Whether particle effects may emit: the player's "no effects" choice, asked of
+  /// `allowed` for as long as `owner` lives (with none set they always may). Text
+  /// pop-ups (the score a break earns) are information, not decoration, and always
+  /// emit.
+  void SetParticleGate(const Object& owner, std::function<bool()> allowed);
+  bool ParticlesAllowed() const;
+
   void EndOfFrame() override;
 
  private:
+  std::weak_ptr<const void> gateOwner_;
+  std::function<bool()> particleGate_;
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<SpriteRenderer>> sprites_;
   std::vector<Ref<ParticleSystem>> particles_;

@@ -4,6 +4,7 @@
 
 #include "engine/render/particle_system.h"
 #include "engine/render/presentation_fixture.h"
+#include "engine/render/render_registry.h"
 
 namespace vornik {
 namespace {
@@ -31,6 +32,37 @@ TEST(ParticleSystemTest, BurstsLiveTheirLifetimeInGameTime) {
   f.Frames(31);
   EXPECT_EQ(ps->particleCount(), 0);
   EXPECT_FALSE(ps->IsAlive());
+}
+
+// A delayed effect bursts after its delay of game time (a pause holds it), where its
+// object is then; a closed particle gate stops every effect but text pop-ups.
+TEST(ParticleSystemTest, ADelayedEffectWaitsItsGameTimeAndTheGateStopsAllButText) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene(R"([{"name": "Fx", "components": [{"type": "ParticleSystem", "burst": 5, "startDelay": 0.5,
+                              "lifetime": [2, 2], "gravity": 0, "speed": [0, 0]}]},
+                            {"name": "Score", "components": [{"type": "ParticleSystem", "burst": 1, "text": "+500",
+                              "startDelay": 0.5, "lifetime": [2, 2]}]}])"), "");
+  auto* ps = f.Get<ParticleSystem>("Fx");
+  f.Frames(20);
+  f.engine.time.SetTimeScale(0);
+  f.Frames(30);
+  EXPECT_EQ(ps->particleCount(), 0);
+  f.engine.time.SetTimeScale(1);
+  f.Find("Fx")->transform().SetPosition({2, 1, 0});
+  f.Frames(11);
+  ASSERT_EQ(ps->particleCount(), 5);
+  EXPECT_EQ(ps->particles()[0].position, (Vec2{2, 1}));
+
+  bool allowed = false;
+  Object gateOwner;
+  RenderRegistry::Of(f.engine).SetParticleGate(gateOwner, [&] { return allowed; });
+  ps->Play();
+  f.Get<ParticleSystem>("Score")->Play();
+  EXPECT_EQ(ps->particleCount(), 5) << "no new particles";
+  EXPECT_EQ(f.Get<ParticleSystem>("Score")->particleCount(), 2) << "text pop-ups are information";
+  allowed = true;
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), 10);
 }
 
 TEST(ParticleSystemTest, LoopingEmitsEveryCycleAndStopLetsParticlesFinish) {
