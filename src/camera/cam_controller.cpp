@@ -8,16 +8,16 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(CamController, VORNIK_FIELD(cameraMain), VORNIK_FIELD(cam1),
+VORNIK_COMPONENT(CamController, VORNIK_FIELD(cameraMain).Required(), VORNIK_FIELD(cam1),
                  VORNIK_FIELD(parallaxCam1SpeedMultiplier), VORNIK_FIELD(cam2),
                  VORNIK_FIELD(parallaxCam2SpeedMultiplier), VORNIK_FIELD(cam3),
                  VORNIK_FIELD(parallaxCam3SpeedMultiplier), VORNIK_FIELD(shakePower), VORNIK_FIELD(touchDisabled),
                  VORNIK_FIELD(scrollSpeed), VORNIK_FIELD(zoomSpeed), VORNIK_FIELD(swipeResist),
-                 VORNIK_FIELD(slashSwipeThreshold), VORNIK_FIELD(followSpeed), VORNIK_FIELD(leftBOUND),
-                 VORNIK_FIELD(rightBOUND), VORNIK_FIELD(extraSpace), VORNIK_FIELD(borderSafetyGap),
-                 VORNIK_FIELD(orthoMin), VORNIK_FIELD(orthoMax), VORNIK_FIELD(defGameplayOrtho),
+                 VORNIK_FIELD(slashSwipeThreshold).Range(0, 60), VORNIK_FIELD(followSpeed).Range(0, 1e4), VORNIK_FIELD(leftBOUND).Required(),
+                 VORNIK_FIELD(rightBOUND).Required(), VORNIK_FIELD(extraSpace), VORNIK_FIELD(borderSafetyGap),
+                 VORNIK_FIELD(orthoMin).Positive(1e4), VORNIK_FIELD(orthoMax).Positive(1e4), VORNIK_FIELD(defGameplayOrtho).Positive(1e4),
                  VORNIK_FIELD(adjustCameraAfter), VORNIK_FIELD(camStartingY), VORNIK_FIELD(LeftTogglePoint),
-                 VORNIK_FIELD(RightTogglePoint), VORNIK_FIELD(startPoint));
+                 VORNIK_FIELD(RightTogglePoint), VORNIK_FIELD(startPoint).Required());
 
 namespace {
 /// Within this distance of its target x a timed move has arrived.

@@ -10,9 +10,10 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(GameDataManager, VORNIK_FIELD(autoAim), VORNIK_FIELD(muteSound), VORNIK_FIELD(muteMusic),
-                 VORNIK_FIELD(disableEffects), VORNIK_FIELD(micSensPref), VORNIK_FIELD(rateCompleted),
-                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(saveFileName), VORNIK_FIELD(liveData));
+VORNIK_COMPONENT(GameDataManager, VORNIK_FIELD(autoAim).Range(0, 1), VORNIK_FIELD(muteSound).Range(0, 1),
+                 VORNIK_FIELD(muteMusic).Range(0, 1), VORNIK_FIELD(disableEffects).Range(0, 1),
+                 VORNIK_FIELD(micSensPref).Range(0, 1000), VORNIK_FIELD(rateCompleted).Range(0, 1),
+                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(saveFileName).Required(), VORNIK_FIELD(liveData));
 
 std::filesystem::path GameDataManager::SaveFilePath() const {
   return GameFolders(engine()).DataDir() / saveFileName;

@@ -11,7 +11,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(GameManager, VORNIK_FIELD(AdManager), VORNIK_FIELD(selectedSeason), VORNIK_FIELD(selectedLevel));
+VORNIK_COMPONENT(GameManager, VORNIK_FIELD(AdManager), VORNIK_FIELD(selectedSeason), VORNIK_FIELD(selectedLevel),
+                 VORNIK_NEEDS_SIBLING(GameDataManager), VORNIK_NEEDS_SIBLING(SessionManager), VORNIK_NEEDS_SIBLING(LocaleManager));
 
 Ref<GameManager> GameManager::instance_;
 

@@ -19,16 +19,17 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel), VORNIK_FIELD(winAnimator),
-                 VORNIK_FIELD(blackClouds), VORNIK_FIELD(resultText), VORNIK_FIELD(panelHighScoreText),
-                 VORNIK_FIELD(panelScoreText), VORNIK_FIELD(highScoreText), VORNIK_FIELD(scoreText),
-                 VORNIK_FIELD(earnedCoinText), VORNIK_FIELD(coinImg), VORNIK_FIELD(menuButton),
-                 VORNIK_FIELD(reloadButton), VORNIK_FIELD(nextButton), VORNIK_FIELD(playOnPanel),
+VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel), VORNIK_FIELD(winAnimator).Required(),
+                 VORNIK_FIELD(blackClouds).Required(), VORNIK_FIELD(resultText).Required(), VORNIK_FIELD(panelHighScoreText).Required(),
+                 VORNIK_FIELD(panelScoreText).Required(), VORNIK_FIELD(highScoreText).Required(), VORNIK_FIELD(scoreText).Required(),
+                 VORNIK_FIELD(earnedCoinText).Required(), VORNIK_FIELD(coinImg), VORNIK_FIELD(menuButton).Required(),
+                 VORNIK_FIELD(reloadButton).Required(), VORNIK_FIELD(nextButton).Required(), VORNIK_FIELD(playOnPanel),
                  VORNIK_FIELD(losePanel), VORNIK_FIELD(pauseMenuPanel), VORNIK_FIELD(windButton),
-                 VORNIK_FIELD(gameCam), VORNIK_FIELD(windingSpeed), VORNIK_FIELD(stuffCounterInitial),
-                 VORNIK_FIELD(clearSpeed), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
+                 VORNIK_FIELD(gameCam).Required(), VORNIK_FIELD(windingSpeed).Range(0, 100), VORNIK_FIELD(stuffCounterInitial).Range(0, 60),
+                 VORNIK_FIELD(clearSpeed).Range(0, 1000), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
-                 VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName));
+                 VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName),
+                 VORNIK_NEEDS(GameManager));
 
 void LevelManager::SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);

@@ -8,7 +8,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(Spit, VORNIK_FIELD(trailTemplate), VORNIK_FIELD(maxTrailCount), VORNIK_FIELD(trailInterval));
+VORNIK_COMPONENT(Spit, VORNIK_FIELD(trailTemplate), VORNIK_FIELD(maxTrailCount).Range(0, 10000), VORNIK_FIELD(trailInterval).Positive(60),
+                 VORNIK_NEEDS_TAGGED("LevelManager", LevelManager));
 
 void Spit::Awake() {
   levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();

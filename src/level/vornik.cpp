@@ -14,9 +14,9 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(Vornik, VORNIK_FIELD(pivot), VORNIK_FIELD(spawn), VORNIK_FIELD(spitTemplate),
-                 VORNIK_FIELD(followCam), VORNIK_FIELD(levelManager), VORNIK_FIELD(cantSpit),
-                 VORNIK_FIELD(firingSpeed), VORNIK_FIELD(rotationSpeed), VORNIK_FIELD(maxZ), VORNIK_FIELD(minZ),
+VORNIK_COMPONENT(Vornik, VORNIK_FIELD(pivot).Required(), VORNIK_FIELD(spawn).Required(), VORNIK_FIELD(spitTemplate).Required(),
+                 VORNIK_FIELD(followCam).Required(), VORNIK_FIELD(levelManager).Required(), VORNIK_FIELD(cantSpit),
+                 VORNIK_FIELD(firingSpeed).Range(0, 1e4), VORNIK_FIELD(rotationSpeed).Range(-1e4, 1e4), VORNIK_FIELD(maxZ).Range(-360, 360), VORNIK_FIELD(minZ).Range(-360, 360),
                  VORNIK_FIELD(upwards), VORNIK_FIELD(animator));
 
 using ombrix::Trigonometry;

@@ -8,7 +8,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(AutoRotateButton, VORNIK_FIELD(on));
+VORNIK_COMPONENT(AutoRotateButton, VORNIK_FIELD(on).Required(),
+                 VORNIK_NEEDS(GameManager));
 VORNIK_HANDLERS(AutoRotateButton, VORNIK_HANDLER(Toggle_AutoRotate));
 
 void AutoRotateButton::ShowStored() { on->SetEnabled(GameManager::Instance()->GameDataManager->autoAim != 0); }

@@ -9,7 +9,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(LandingMusicBox, VORNIK_FIELD(muteMusictg));
+VORNIK_COMPONENT(LandingMusicBox, VORNIK_FIELD(muteMusictg),
+                 VORNIK_NEEDS(GameManager));
 VORNIK_HANDLERS(LandingMusicBox, VORNIK_HANDLER_ARG(MuteMusic, Toggle));
 
 void LandingMusicBox::Awake() { player_ = gameObject().GetComponent<AudioSource>(); }

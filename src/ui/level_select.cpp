@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "engine/core/transform.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/loaded_objects.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/level_button.h"
@@ -15,8 +16,21 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(LevelSelect, VORNIK_FIELD(seasonId), VORNIK_FIELD(levelsGrid), VORNIK_FIELD(levelImage),
-                 VORNIK_FIELD(coinsText), VORNIK_FIELD(starsCollectedText));
+namespace {
+// The grid shows one season of the catalogue: it must be there.
+std::string SeasonProblem(const LevelSelect& select, const LoadedObjects& loaded) {
+  const GameDataManager* data = loaded.Find<GameDataManager>();
+  if (!data) return {};  // the need for a GameManager reports it
+  const size_t seasons = data->liveData.seasons.size();
+  if (select.seasonId >= 0 && static_cast<size_t>(select.seasonId) < seasons) return {};
+  return "seasonId " + std::to_string(select.seasonId) + " names no season of the catalogue (it has " +
+         std::to_string(seasons) + ")";
+}
+}  // namespace
+
+VORNIK_COMPONENT(LevelSelect, VORNIK_FIELD(seasonId), VORNIK_CHECK(SeasonProblem), VORNIK_FIELD(levelsGrid).Required(), VORNIK_FIELD(levelImage),
+                 VORNIK_FIELD(coinsText).Required(), VORNIK_FIELD(starsCollectedText).Required(),
+                 VORNIK_NEEDS(GameManager));
 
 namespace {
 

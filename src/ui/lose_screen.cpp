@@ -6,7 +6,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(LoseScreen, VORNIK_FIELD(losescreen_header), VORNIK_FIELD(losescreen_text));
+VORNIK_COMPONENT(LoseScreen, VORNIK_FIELD(losescreen_header).Required(), VORNIK_FIELD(losescreen_text).Required(),
+                 VORNIK_NEEDS(GameManager));
 
 void LoseScreen::FillTranslationFields() {
   const LanguageTemplate& texts = LoadedTexts();

@@ -6,7 +6,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(NoMicPopup, VORNIK_FIELD(nomic_text));
+VORNIK_COMPONENT(NoMicPopup, VORNIK_FIELD(nomic_text).Required(),
+                 VORNIK_NEEDS(GameManager));
 
 void NoMicPopup::FillTranslationFields() { nomic_text->text = LoadedTexts().NOMIC_TEXT; }
 

@@ -12,7 +12,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(PausePanel, VORNIK_FIELD(episodeText), VORNIK_FIELD(levelText), VORNIK_FIELD(levelNameText));
+VORNIK_COMPONENT(PausePanel, VORNIK_FIELD(episodeText).Required(), VORNIK_FIELD(levelText).Required(),
+                 VORNIK_FIELD(levelNameText), VORNIK_NEEDS(GameManager));
 
 void PausePanel::FillLabels() {
   const GameManager& gm = *GameManager::Instance();

@@ -9,8 +9,9 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(RateMe, VORNIK_FIELD(rateme_header), VORNIK_FIELD(rateme_text), VORNIK_FIELD(rateme_link),
-                 VORNIK_FIELD(feedbackURL));
+VORNIK_COMPONENT(RateMe, VORNIK_FIELD(rateme_header).Required(), VORNIK_FIELD(rateme_text).Required(), VORNIK_FIELD(rateme_link).Required(),
+                 VORNIK_FIELD(feedbackURL),
+                 VORNIK_NEEDS(GameManager));
 VORNIK_HANDLERS(RateMe, VORNIK_HANDLER(OpenFeedbackURL), VORNIK_HANDLER_ARG(Generic_CloseDialog, GameObject));
 
 void RateMe::FillTranslationFields() {

@@ -6,7 +6,8 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(ReturnMenuPopup, VORNIK_FIELD(returnmenu_text));
+VORNIK_COMPONENT(ReturnMenuPopup, VORNIK_FIELD(returnmenu_text).Required(),
+                 VORNIK_NEEDS(GameManager));
 
 void ReturnMenuPopup::FillTranslationFields() { returnmenu_text->text = LoadedTexts().RETURNMENU_POPUP_TEXT; }
 

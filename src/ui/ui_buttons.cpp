@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/loaded_objects.h"
 #include "engine/scene/handler_registry.h"
 #include "engine/ui/toggle.h"
 #include "level/level_manager.h"
@@ -12,9 +13,22 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(UIButtons, VORNIK_FIELD(devPageURL), VORNIK_FIELD(feedbackURL), VORNIK_FIELD(settingsPanel),
+namespace {
+constexpr int kMenuSeason = 1;  // the season the home panel's season button plays
+
+// The menu's season button selects season 1: the catalogue must have it.
+std::string SeasonButtonProblem(const UIButtons& buttons, const LoadedObjects& loaded) {
+  const GameDataManager* data = loaded.Find<GameDataManager>();
+  if (!buttons.homePanel || !data || data->liveData.seasons.size() > static_cast<size_t>(kMenuSeason)) return {};
+  return "the home panel's season button plays season " + std::to_string(kMenuSeason) +
+         ", and the catalogue of the GameDataManager has no such season";
+}
+}  // namespace
+
+VORNIK_COMPONENT(UIButtons, VORNIK_CHECK(SeasonButtonProblem), VORNIK_FIELD(devPageURL), VORNIK_FIELD(feedbackURL), VORNIK_FIELD(settingsPanel),
                  VORNIK_FIELD(homePanel), VORNIK_FIELD(levelSelectPanel), VORNIK_FIELD(pauseMenuPanel),
-                 VORNIK_FIELD(returnMenuPopup), VORNIK_FIELD(levelManager));
+                 VORNIK_FIELD(returnMenuPopup), VORNIK_FIELD(levelManager),
+                 VORNIK_NEEDS(GameManager));
 
 VORNIK_HANDLERS(UIButtons, VORNIK_HANDLER(OpenDevURL), VORNIK_HANDLER(OpenFeedbackURL),
                 VORNIK_HANDLER_ARG(Generic_CloseDialog, GameObject), VORNIK_HANDLER(SettingsPanel_Open),
@@ -52,7 +66,7 @@ void UIButtons::SettingsPanel_EffectsToggle(Toggle& tg) {
 void UIButtons::Home_TutorialPlay() { Log("@UI Buttons Tutorial Play"); }
 
 void UIButtons::Home_Season1Play() {
-  GameManager::Instance()->selectedSeason = 1;
+  GameManager::Instance()->selectedSeason = kMenuSeason;
   homePanel->SetActive(false);
   levelSelectPanel->SetActive(true);
 }
@@ -91,7 +105,12 @@ void UIButtons::WinLose_LoadNextLevel() {
   GameManager& gm = *GameManager::Instance();
   const int next = gm.selectedLevel + 1;
   const Season& season = gm.GameDataManager->liveData.seasons.at(static_cast<size_t>(gm.selectedSeason));
-  engine().scenes.LoadScene(season.levels.at(static_cast<size_t>(next)).buildIndex);
+  if (static_cast<size_t>(next) >= season.levels.size()) {
+    // The season's last level has no next one: back to the menu.
+    engine().scenes.LoadScene(kMenuScene);
+    return;
+  }
+  engine().scenes.LoadScene(season.levels[static_cast<size_t>(next)].buildIndex);
   gm.selectedLevel = next;
 }
 

@@ -18,8 +18,9 @@
 namespace vornik {
 
 VORNIK_COMPONENT(Structure, VORNIK_FIELD(particle), VORNIK_FIELD(structureType), VORNIK_FIELD(isStatic),
-                 VORNIK_FIELD(maxHp), VORNIK_FIELD(scoreVal), VORNIK_FIELD(scoreParticle),
-                 VORNIK_FIELD(changeSpritebyHealth), VORNIK_FIELD(sprites), VORNIK_FIELD(velocityTolerance));
+                 VORNIK_FIELD(maxHp).Range(0, 1e9), VORNIK_FIELD(scoreVal).Range(0, 1e6), VORNIK_FIELD(scoreParticle),
+                 VORNIK_FIELD(changeSpritebyHealth), VORNIK_FIELD(sprites), VORNIK_FIELD(velocityTolerance).Range(0, 1e6),
+                 VORNIK_NEEDS_TAGGED("LevelManager", LevelManager), VORNIK_NEEDS_TAGGED("SFXManager", SFXManager), VORNIK_NEEDS(GameManager));
 
 void Structure::Awake() {
   levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();

@@ -22,10 +22,11 @@ namespace vornik {
 
 VORNIK_COMPONENT(Tnt, VORNIK_FIELD(explosiveType), VORNIK_FIELD(destroyParticleTNT),
                  VORNIK_FIELD(destroyParticleFireworks), VORNIK_FIELD(left), VORNIK_FIELD(right),
-                 VORNIK_FIELD(randomizeType), VORNIK_FIELD(upForceMin), VORNIK_FIELD(upForceMax),
-                 VORNIK_FIELD(sideForce), VORNIK_FIELD(destroySideIn), VORNIK_FIELD(explosiveSensitivity),
+                 VORNIK_FIELD(randomizeType), VORNIK_FIELD(upForceMin).Range(-1e6, 1e6), VORNIK_FIELD(upForceMax).Range(-1e6, 1e6),
+                 VORNIK_FIELD(sideForce).Range(-1e6, 1e6), VORNIK_FIELD(destroySideIn).Range(0, 3600), VORNIK_FIELD(explosiveSensitivity).Range(0, 1e6),
                  VORNIK_FIELD(explosion), VORNIK_FIELD(fireworks), VORNIK_FIELD(burnerObject),
-                 VORNIK_FIELD(scoreVal), VORNIK_FIELD(scoreParticle), VORNIK_FIELD(velocityTolerance));
+                 VORNIK_FIELD(scoreVal).Range(0, 1e6), VORNIK_FIELD(scoreParticle), VORNIK_FIELD(velocityTolerance).Range(0, 1e6),
+                 VORNIK_NEEDS_TAGGED("LevelManager", LevelManager), VORNIK_NEEDS_TAGGED("SFXManager", SFXManager), VORNIK_NEEDS(GameManager));
 VORNIK_HANDLERS(Tnt, VORNIK_HANDLER(TNTopBurner));
 
 namespace {

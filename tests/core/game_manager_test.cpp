@@ -112,7 +112,7 @@ TEST_F(GameManagerTest, ALanguageTableMissingATextIsAContentError) {
     e.scenes.LoadSceneNow(0);
     FAIL();
   } catch (const ContentError& err) {
-    EXPECT_NE(std::string(err.what()).find("content/lang/de.json: /SETTINGS_HEADER: missing"), std::string::npos)
+    EXPECT_NE(std::string(err.what()).find("/lang/de.json: /SETTINGS_HEADER: missing"), std::string::npos)
         << err.what();
   }
 }

@@ -40,6 +40,7 @@ class GameFixture {
     engine->logToStderr = false;
     engine->application.dataDirectoryOverride = data.str();
     engine->trace.AddListener([this](const nlohmann::ordered_json& e) { events.push_back(e); });
+    content.PadBuildList(16);
     engine->content.Load(content.str());
     engine->scenes.LoadSceneNow(0);
     return *engine;

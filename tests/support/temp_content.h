@@ -23,14 +23,24 @@ class TempContent : public TempDir {
     return index;
   }
   void AddTemplate(const std::string& name, const std::string& json) { Write("templates/" + name + ".json", json); }
+  /// Lists empty scenes after the test's own up to `count` entries, so that a level
+  /// catalogue may name build indexes that the test never plays (the loader refuses a
+  /// catalogue naming a scene that the build list does not have).
+  void PadBuildList(size_t count) {
+    padding_ = count;
+    Write("scenes/placeholder.json", R"({"name": "Placeholder", "objects": []})");
+    WriteBuildList();
+  }
 
  private:
   void WriteBuildList() {
     std::string list;
     for (auto& s : scenes_) list += (list.empty() ? "\"" : ", \"") + s + "\"";
+    for (size_t i = scenes_.size(); i < padding_; ++i) list += (list.empty() ? "\"" : ", \"") + std::string("scenes/placeholder.json\"");
     Write("build.json", "{\"scenes\": [" + list + "]}");
   }
   std::vector<std::string> scenes_;
+  size_t padding_ = 0;
 };
 
 }  // namespace vornik::testing

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/render/content_cache.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/template_library.h"
 
@@ -82,7 +83,7 @@ void FieldCodec<LanguageLibraryRef>::Read(const Json& j, LanguageLibraryRef& out
     return;
   }
   const size_t errorsBefore = c.errors().size();
-  const std::string display = "content/" + relative;
+  const std::string display = ContentDisplayName(c.contentRoot(), file);
   Json lib;
   try {
     lib = ReadJsonFile(file.string(), display);

@@ -5,7 +5,7 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(LocaleManager, VORNIK_FIELD(systemLanguage), VORNIK_FIELD(languageLibrary));
+VORNIK_COMPONENT(LocaleManager, VORNIK_FIELD(systemLanguage), VORNIK_FIELD(languageLibrary).Required());
 
 void LocaleManager::Init() {
   systemLanguage = GetSystemLanguage();

@@ -255,14 +255,14 @@ void Rigidbody2D::SetPose(Vec2 p, float degrees) {
 }
 
 VORNIK_COMPONENT(Rigidbody2D, VORNIK_FIELD_NAMED("bodyType", BodyDef2D::bodyType),
-                 VORNIK_FIELD_NAMED("mass", BodyDef2D::mass), VORNIK_FIELD_NAMED("useAutoMass", BodyDef2D::useAutoMass),
-                 VORNIK_FIELD_NAMED("gravityScale", BodyDef2D::gravityScale),
-                 VORNIK_FIELD_NAMED("linearDamping", BodyDef2D::linearDamping),
-                 VORNIK_FIELD_NAMED("angularDamping", BodyDef2D::angularDamping),
+                 VORNIK_FIELD_NAMED("mass", BodyDef2D::mass).Range(0, 1e6), VORNIK_FIELD_NAMED("useAutoMass", BodyDef2D::useAutoMass),
+                 VORNIK_FIELD_NAMED("gravityScale", BodyDef2D::gravityScale).Range(-1e3, 1e3),
+                 VORNIK_FIELD_NAMED("linearDamping", BodyDef2D::linearDamping).Range(0, 1e4),
+                 VORNIK_FIELD_NAMED("angularDamping", BodyDef2D::angularDamping).Range(0, 1e4),
                  VORNIK_FIELD_NAMED("freezeRotation", BodyDef2D::freezeRotation),
                  VORNIK_FIELD_NAMED("collisionDetection", BodyDef2D::collisionDetection),
-                 VORNIK_FIELD_NAMED("velocity", BodyDef2D::velocity),
-                 VORNIK_FIELD_NAMED("angularVelocity", BodyDef2D::angularVelocity),
+                 VORNIK_FIELD_NAMED("velocity", BodyDef2D::velocity).Range(-1e4, 1e4),
+                 VORNIK_FIELD_NAMED("angularVelocity", BodyDef2D::angularVelocity).Range(-1e6, 1e6),
                  VORNIK_FIELD_NAMED("sleepingAllowed", BodyDef2D::sleepingAllowed));
 
 }  // namespace vornik

@@ -14,7 +14,10 @@ std::string ContentDisplayName(const std::string& contentRoot, const fs::path& f
   std::error_code ec;
   auto rel = fs::relative(file, contentRoot.empty() ? "." : contentRoot, ec);
   if (ec || rel.empty()) return file.generic_string();
-  return "content/" + rel.generic_string();
+  // The folder as the player named it with --content, so that the message leads there.
+  std::string root = fs::path(contentRoot.empty() ? "." : contentRoot).lexically_normal().generic_string();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root + "/" + rel.generic_string();
 }
 
 std::vector<fs::path> ContentJsonFiles(const std::string& contentRoot, const std::string& folder) {

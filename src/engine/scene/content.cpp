@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/scene/load_context.h"
+#include "engine/scene/loaded_objects.h"
 #include "engine/scene/object_builder.h"
 
 namespace vornik {
@@ -49,7 +50,8 @@ void Content::Load(const std::string& root) {
 std::string Content::PathOf(const std::string& relative) const { return (fs::path(root_) / relative).string(); }
 
 BuiltScene Content::BuildScene(int buildIndex,
-                               const std::function<void(const nlohmann::json&, LoadContext&)>& checkSettings) const {
+                               const std::function<void(const nlohmann::json&, LoadContext&)>& checkSettings,
+                               const std::vector<GameObject*>& survivors) const {
   if (buildIndex < 0 || buildIndex >= sceneCount())
     throw ContentError(displayRoot_ + "/build.json: no scene at build index " + std::to_string(buildIndex) +
                        " (the build list has " + std::to_string(sceneCount()) + ")");
@@ -57,7 +59,7 @@ BuiltScene Content::BuildScene(int buildIndex,
   scene.buildIndex = buildIndex;
   scene.file = displayRoot_ + "/" + SceneFile(buildIndex);
   nlohmann::json desc = ReadJsonFile(PathOf(SceneFile(buildIndex)), scene.file);
-  LoadContext c(templates_, scene.file, root_);
+  LoadContext c(templates_, scene.file, root_, sceneCount());
   if (!desc.is_object()) throw ContentError(scene.file + ": /: expected a scene object {name, settings, objects}");
   for (auto it = desc.begin(); it != desc.end(); ++it)
     if (it.key() != "name" && it.key() != "settings" && it.key() != "objects" && it.key().rfind("//", 0) != 0)
@@ -85,14 +87,42 @@ BuiltScene Content::BuildScene(int buildIndex,
   }
   builder.ResolveReferences(roots);
   if (!c.errors().empty()) throw ContentError(JoinErrors(c.errors()));
+  std::vector<GameObject*> world = survivors;
+  for (auto& o : builder.objects()) world.push_back(o.get());
+  builder.CheckLoaded(LoadedObjects(world));
+  CheckInstantiable(c, world);
+  if (!c.errors().empty()) throw ContentError(JoinErrors(c.errors()));
   scene.objects = builder.TakeObjects();
   return scene;
+}
+
+void Content::CheckInstantiable(LoadContext& c, const std::vector<GameObject*>& world) const {
+  // Each template named by a field is built aside, as code would make it in this scene,
+  // and checked against the scene; the templates its own fields name follow.
+  std::vector<LoadContext::TemplateUse> pending = c.templatesUsed();
+  std::vector<const TemplateDesc*> done;
+  while (!pending.empty()) {
+    LoadContext::TemplateUse use = pending.back();
+    pending.pop_back();
+    if (std::find(done.begin(), done.end(), use.desc) != done.end()) continue;
+    done.push_back(use.desc);
+    LoadContext tc(templates_, use.desc->file, root_, sceneCount());
+    ObjectBuilder builder(tc);
+    GameObject* root = builder.BuildTemplate(use.desc->name, "", nullptr);
+    if (root) builder.ResolveReferences({root});
+    std::vector<GameObject*> with = world;
+    for (auto& o : builder.objects()) with.push_back(o.get());
+    if (tc.errors().empty()) builder.CheckLoaded(LoadedObjects(with));
+    for (const std::string& e : tc.errors())
+      c.AddError(e + " (template \"" + use.desc->name + "\", named at " + use.where + ")");
+    pending.insert(pending.end(), tc.templatesUsed().begin(), tc.templatesUsed().end());
+  }
 }
 
 void Content::ValidateTemplates() const {
   std::vector<std::string> errors;
   for (auto& [name, desc] : templates_.all()) {
-    LoadContext c(templates_, desc.file, root_);
+    LoadContext c(templates_, desc.file, root_, sceneCount());
     ObjectBuilder builder(c);
     GameObject* root = builder.BuildTemplate(name, "", nullptr);
     if (root) builder.ResolveReferences({root});

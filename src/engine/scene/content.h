@@ -39,13 +39,22 @@ class Content {
   TemplateLibrary& templates() { return templates_; }
 
   /// Reads and builds a scene without running anything. `checkSettings` reports
-  /// problems with the scene's settings. Throws ContentError with every problem found.
+  /// problems with the scene's settings; `survivors` are the objects kept from earlier
+  /// scenes, which the scene's components may rely on. Besides each field, the needs
+  /// of the scene's components are checked, and those of the templates its fields name
+  /// (code may instantiate them into it). Throws ContentError with every problem found.
   BuiltScene BuildScene(int buildIndex,
-                        const std::function<void(const nlohmann::json&, class LoadContext&)>& checkSettings = {}) const;
+                        const std::function<void(const nlohmann::json&, class LoadContext&)>& checkSettings = {},
+                        const std::vector<GameObject*>& survivors = {}) const;
   /// Builds every template on its own and throws ContentError listing all problems.
   void ValidateTemplates() const;
+  /// The folder as the player named it ("my-levels"), for messages.
+  const std::string& displayRoot() const { return displayRoot_; }
 
  private:
+  /// Checks the templates that the fields read into `c` name against `world`.
+  void CheckInstantiable(LoadContext& c, const std::vector<GameObject*>& world) const;
+
   std::string root_;
   std::string displayRoot_ = "content";
   std::vector<std::string> scenes_;

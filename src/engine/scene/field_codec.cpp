@@ -1,5 +1,9 @@
 #include "engine/scene/field_codec.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 namespace vornik {
 
 std::string JsonKindName(const Json& j) {
@@ -17,6 +21,16 @@ std::string JsonKindName(const Json& j) {
 }
 
 namespace detail {
+
+std::string NumberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", v);
+  return text;
+}
+
+void OutOfRange(const Json& j, double lo, double hi, LoadContext& c, const std::string& path) {
+  c.Error(path, j.dump() + " is out of range for this field (" + NumberText(lo) + " to " + NumberText(hi) + ")");
+}
 
 void ExpectKind(bool ok, const char* expected, const Json& j, LoadContext& c, const std::string& path) {
   if (!ok) c.Error(path, std::string("expected ") + expected + ", found " + JsonKindName(j));
@@ -44,7 +58,13 @@ bool ReadFloats(const Json& j, size_t minCount, size_t maxCount, float* out, Loa
       c.Error(p + "/" + std::to_string(i), "expected a number, found " + JsonKindName(j[i]));
       return false;
     }
-    out[i] = j[i].get<float>();
+    const double v = j[i].get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!std::isfinite(v) || v > kMax || v < -kMax) {
+      OutOfRange(j[i], -kMax, kMax, c, p + "/" + std::to_string(i));
+      return false;
+    }
+    out[i] = static_cast<float>(v);
   }
   return true;
 }
@@ -93,6 +113,7 @@ void FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, LoadContext&
   if (!j.is_string()) return detail::ExpectKind(false, "a template name", j, c, p);
   out.desc = c.templates().Find(j.get<std::string>());
   if (!out.desc) c.Error(p, "unknown template \"" + j.get<std::string>() + "\"");
+  else c.NoteTemplateUse(out.desc, p);
 }
 
 }  // namespace vornik

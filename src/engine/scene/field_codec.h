@@ -2,6 +2,8 @@
 // How each kind of field value is read from a content file. Every reader checks the
 // JSON type and reports a wrong one with the file and JSON path; references to objects
 // and components are resolved after the whole file has been built.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/vector.h"
 #include "engine/scene/enum_names.h"
+#include "engine/scene/field_table.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/template_library.h"
 
@@ -22,55 +25,17 @@ using Json = nlohmann::json;
 /// "a string", "a number", … for error messages.
 std::string JsonKindName(const Json& j);
 
-template <class T, class Enable = void>
-struct FieldCodec;  // no reader: the field's type is not supported in content files
-
 /// Describes the fields of a plain data struct (records nested in components):
 ///   template <> struct StructFields<Level> { static void Describe(FieldTable<Level>&); };
 template <class T>
 struct StructFields;
 
-/// The one table of fields a component class or struct declares.
-template <class T>
-class FieldTable {
- public:
-  struct Entry {
-    std::string name;
-    std::function<void(T&, const Json&, LoadContext&, const std::string&)> read;
-  };
-
-  template <class M, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  FieldTable& Add(std::string name, M Owner::*member) {
-    entries_.push_back({std::move(name), [member](T& obj, const Json& j, LoadContext& c, const std::string& p) {
-                          FieldCodec<M>::Read(j, static_cast<Owner&>(obj).*member, c, p);
-                        }});
-    return *this;
-  }
-  /// Includes every field of a base class's table.
-  template <class Base>
-  FieldTable& Inherit(const FieldTable<Base>& base) {
-    for (auto& e : base.entries())
-      entries_.push_back({e.name, [read = e.read](T& obj, const Json& j, LoadContext& c, const std::string& p) {
-                            read(static_cast<Base&>(obj), j, c, p);
-                          }});
-    return *this;
-  }
-  const Entry* Find(const std::string& name) const {
-    for (auto& e : entries_)
-      if (e.name == name) return &e;
-    return nullptr;
-  }
-  const std::vector<Entry>& entries() const { return entries_; }
-
- private:
-  std::vector<Entry> entries_;
-};
-
 namespace detail {
 void ExpectKind(bool ok, const char* expected, const Json& j, LoadContext& c, const std::string& path);
 /// Queues resolution of {"ref": "Path/To/Object"}; null means none. Returns false
 /// after reporting a malformed value.
+/// Reports a number that its field's type cannot hold.
+void OutOfRange(const Json& j, double lo, double hi, LoadContext& c, const std::string& path);
 bool ReadReferencePath(const Json& j, LoadContext& c, const std::string& path, std::string& objectPath);
 }  // namespace detail
 
@@ -81,23 +46,41 @@ struct FieldCodec<bool> {
   }
 };
 
+/// An integer field takes a whole number that its type can hold (3e9 is refused in a
+/// 32-bit field instead of wrapping round).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& out, LoadContext& c, const std::string& p) {
-    if (j.is_number_integer()) {
-      out = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      out = static_cast<T>(j.get<double>());
+    if (!j.is_number()) return detail::ExpectKind(false, "an integer", j, c, p);
+    const double lo = static_cast<double>(std::numeric_limits<T>::min());
+    const double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (j.is_number_unsigned()) {
+      const auto v = j.get<unsigned long long>();
+      if (static_cast<double>(v) > hi) return detail::OutOfRange(j, lo, hi, c, p);
+      out = static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+      const auto v = j.get<long long>();
+      if (static_cast<double>(v) < lo || static_cast<double>(v) > hi) return detail::OutOfRange(j, lo, hi, c, p);
+      out = static_cast<T>(v);
     } else {
-      detail::ExpectKind(false, "an integer", j, c, p);
+      const double v = j.get<double>();
+      if (!std::isfinite(v) || v != std::floor(v)) return detail::ExpectKind(false, "an integer", j, c, p);
+      if (v < lo || v > hi) return detail::OutOfRange(j, lo, hi, c, p);
+      out = static_cast<T>(v);
     }
   }
 };
 
+/// A number field takes a finite value that its type can hold (1e39 would be an
+/// infinite float).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& out, LoadContext& c, const std::string& p) {
-    if (j.is_number()) out = j.get<T>(); else detail::ExpectKind(false, "a number", j, c, p);
+    if (!j.is_number()) return detail::ExpectKind(false, "a number", j, c, p);
+    const double v = j.get<double>();
+    const double max = static_cast<double>(std::numeric_limits<T>::max());
+    if (!std::isfinite(v) || v > max || v < -max) return detail::OutOfRange(j, -max, max, c, p);
+    out = static_cast<T>(v);
   }
 };
 
@@ -161,11 +144,15 @@ struct FieldCodec<Ref<GameObject>> {
   static void Read(const Json& j, Ref<GameObject>& out, LoadContext& c, const std::string& p) {
     std::string path;
     out = nullptr;
+    c.ForgetReferencesTo(&out);
     if (!detail::ReadReferencePath(j, c, p, path)) return;
-    c.Reference(p, path, [&out](GameObject* target) {
-      out = target;
-      return std::string();
-    });
+    c.Reference(
+        p, path,
+        [&out](GameObject* target) {
+          out = target;
+          return std::string();
+        },
+        &out);
   }
 };
 
@@ -176,6 +163,7 @@ struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& out, LoadContext& c, const std::string& p) {
     std::string path;
     out = nullptr;
+    c.ForgetReferencesTo(&out);
     if (!detail::ReadReferencePath(j, c, p, path)) return;
     c.Reference(p, path, [&out](GameObject* target) -> std::string {
       if constexpr (std::is_same_v<T, Transform>) {
@@ -186,7 +174,7 @@ struct FieldCodec<Ref<T>> {
         out = component;
       }
       return {};
-    });
+    }, &out);
   }
 };
 

@@ -12,6 +12,7 @@ namespace vornik {
 class GameObject;
 class Transform;
 class TemplateLibrary;
+struct TemplateDesc;
 
 /// A content file could not be used. The message names the file, the JSON path and
 /// the reason ("content/scenes/level1.json: /objects/2/components/0/health: expected
@@ -30,17 +31,22 @@ struct PendingReference {
   std::string jsonPath;
   Transform* base = nullptr;  // resolve relative to this object; null: the scene's roots
   ReferenceFixup apply;
+  const void* field = nullptr;  // the field it fills, so that a later value replaces it
 };
 
 class LoadContext {
  public:
-  LoadContext(const TemplateLibrary& templates, std::string file, std::string contentRoot = {})
-      : templates_(templates), file_(std::move(file)), contentRoot_(std::move(contentRoot)) {}
+  LoadContext(const TemplateLibrary& templates, std::string file, std::string contentRoot = {},
+              int sceneCount = -1)
+      : templates_(templates), file_(std::move(file)), contentRoot_(std::move(contentRoot)),
+        sceneCount_(sceneCount) {}
 
   const TemplateLibrary& templates() const { return templates_; }
   /// The content folder, for fields that name content files (language tables, …).
   const std::string& contentRoot() const { return contentRoot_; }
   const std::string& file() const { return file_; }
+  /// Scenes in the build list, for fields holding a build index; -1 when unknown.
+  int sceneCount() const { return sceneCount_; }
   /// The object that relative references of the current template start from.
   Transform* relativeBase() const { return base_; }
 
@@ -50,9 +56,25 @@ class LoadContext {
     errors_.push_back(file_ + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason);
   }
   void AddError(std::string full) { errors_.push_back(std::move(full)); }
-  void Reference(const std::string& jsonPath, std::string objectPath, ReferenceFixup apply) {
-    references_.push_back({std::move(objectPath), file_, jsonPath, base_, std::move(apply)});
+  void Reference(const std::string& jsonPath, std::string objectPath, ReferenceFixup apply,
+                 const void* field = nullptr) {
+    references_.push_back({std::move(objectPath), file_, jsonPath, base_, std::move(apply), field});
   }
+  /// An override wrote the field again (another reference, or null): the reference
+  /// queued for it earlier no longer applies.
+  void ForgetReferencesTo(const void* field) {
+    std::erase_if(references_, [field](const PendingReference& r) { return r.field == field; });
+  }
+
+  /// A template field named `used`: code may instantiate it into the scene being built.
+  void NoteTemplateUse(const TemplateDesc* used, const std::string& jsonPath) {
+    templatesUsed_.push_back({used, file_ + ": " + jsonPath});
+  }
+  struct TemplateUse {
+    const TemplateDesc* desc;
+    std::string where;  // "file: /json/path" of the field
+  };
+  const std::vector<TemplateUse>& templatesUsed() const { return templatesUsed_; }
 
   const std::vector<std::string>& errors() const { return errors_; }
   /// Throws one ContentError listing every error collected so far, if there is any.
@@ -82,7 +104,9 @@ class LoadContext {
   const TemplateLibrary& templates_;
   std::string file_;
   std::string contentRoot_;
+  int sceneCount_ = -1;
   Transform* base_ = nullptr;
+  std::vector<TemplateUse> templatesUsed_;
   std::vector<std::string> errors_;
   std::vector<PendingReference> references_;
 };

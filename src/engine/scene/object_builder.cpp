@@ -1,10 +1,12 @@
 #include "engine/scene/object_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_codec.h"
+#include "engine/scene/loaded_objects.h"
 #include "engine/scene/template_library.h"
 
 namespace vornik {
@@ -18,7 +20,7 @@ struct TemplatePlanStep {
   TemplatePlanOp op = TemplatePlanOp::NewObject;
   int object = -1;     // the object acted on, in build order; for NewObject its parent (-1: the root's)
   int component = -1;  // Enabled and Field: the component, in build order
-  std::string text;    // Name and Tag: the value; Field: the JSON path the read reports
+  std::string text;    // Name and Tag: the value; Field and AddComponent: the JSON path
   Vec3 vector;         // Position and Scale
   float number = 0;    // Rotation
   bool flag = false;   // Active and Enabled
@@ -32,6 +34,10 @@ struct TemplatePlan {
 };
 
 namespace {
+// Positions and sizes far beyond any level would overflow the physics and the drawing.
+constexpr float kMaxPosition = 1e6f;
+constexpr float kMaxScale = 1e4f;
+bool Within(Vec3 v, float max) { return std::abs(v.x) <= max && std::abs(v.y) <= max && std::abs(v.z) <= max; }
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 const char* const kObjectKeys[] = {"template", "name", "tag", "active", "transform", "components", "children"};
 using PlanOp = TemplatePlanOp;
@@ -93,6 +99,7 @@ GameObject* ObjectBuilder::Replay(const TemplatePlan& plan, Transform* parent) {
       case PlanOp::Scale: obj->transform().SetLocalScale(s.vector); break;
       case PlanOp::AddComponent:
         components.push_back(obj->AddComponent(s.type->create(), s.type->hooks, &s.type->name));
+        NoteComponent(components.back(), s.type, s.text);
         break;
       case PlanOp::Enabled: components[static_cast<size_t>(s.component)]->SetEnabled(s.flag); break;
       case PlanOp::Field: s.field->read(*components[static_cast<size_t>(s.component)], *s.value, c_, s.text); break;
@@ -113,8 +120,11 @@ GameObject* ObjectBuilder::Build(const nlohmann::json& desc, const std::string& 
       c_.Error(path + "/template", "expected a template name, found " + JsonKindName(name));
       return nullptr;
     }
+    const bool outermost = instance_.empty();
+    if (outermost) instance_ = c_.file() + ": " + path;
     GameObject* root = BuildTemplate(name.get<std::string>(), path + "/template", parent);
     if (root) Apply(*root, desc, path, /*asOverride=*/true);
+    if (outermost) instance_.clear();
     return root;
   }
   GameObject* obj = NewObject(parent);
@@ -220,6 +230,10 @@ void ObjectBuilder::ApplyTransform(GameObject& obj, const nlohmann::json& t, con
       Vec3 v = tr.localPosition();
       v.z = 0;
       FieldCodec<Vec3>::Read(it.value(), v, c_, p);
+      if (!Within(v, kMaxPosition)) {
+        c_.Error(p, "out of range (-1e+06 to 1e+06)");
+        v = {};
+      }
       tr.SetLocalPosition(v);
       if (auto* s = Record(PlanOp::Position, obj)) s->vector = v;
     } else if (key == "rotation") {
@@ -231,6 +245,10 @@ void ObjectBuilder::ApplyTransform(GameObject& obj, const nlohmann::json& t, con
       Vec3 v{1, 1, 1};
       FieldCodec<Vec3>::Read(it.value(), v, c_, p);
       if (it.value().is_array() && it.value().size() == 2) v.z = 1;
+      if (!Within(v, kMaxScale)) {
+        c_.Error(p, "out of range (-1e+04 to 1e+04)");
+        v = {1, 1, 1};
+      }
       tr.SetLocalScale(v);
       if (auto* s = Record(PlanOp::Scale, obj)) s->vector = v;
     } else if (!IsComment(key)) {
@@ -271,9 +289,11 @@ void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list,
       target = obj.AddComponent(type->create(), type->hooks, &type->name);
       if (auto* s = Record(PlanOp::AddComponent, obj)) {
         s->type = type;
+        s->text = p;
         recordedComponents_.push_back(target);
       }
     }
+    NoteComponent(target, type, p);
     ApplyFields(*target, *type, desc, p);
   }
 }
@@ -330,6 +350,65 @@ void ObjectBuilder::ApplyChildren(GameObject& obj, const nlohmann::json& list, c
       }
     }
     Build(desc, p, &obj.transform());
+  }
+}
+
+void ObjectBuilder::NoteComponent(Component* comp, const ComponentType* type, const std::string& path) {
+  for (BuiltComponent& b : built_)
+    if (b.component == comp) {  // an override: its lines are the ones to fix
+      b.file = c_.file();
+      b.path = path;
+      return;
+    }
+  built_.push_back({comp, type, c_.file(), path, instance_});
+}
+
+void ObjectBuilder::CheckLoaded(const LoadedObjects& world) {
+  auto typeName = [](std::type_index t) {
+    const ComponentType* ct = ComponentRegistry::Instance().Find(t);
+    return ct ? ct->name : std::string(t.name());
+  };
+  std::vector<std::string> reported;  // one report per unmet need of the whole file
+  for (const BuiltComponent& b : built_) {
+    auto error = [&](const std::string& path, const std::string& reason) {
+      std::string where = b.instance.empty() || b.instance.rfind(b.file + ":", 0) == 0
+                              ? std::string()
+                              : " (in the template instance at " + b.instance + ")";
+      c_.AddError(b.file + ": " + path + ": " + reason + where);
+    };
+    for (const ComponentType::Field& f : b.type->fields)
+      if (f.present && !f.present(*b.component))
+        error(b.path + "/" + f.name, "required: " + b.type->name + " cannot work without it, and it is not set");
+    for (const SceneNeed& need : b.type->needs) {
+      const GameObject& obj = b.component->gameObject();
+      std::string problem;
+      switch (need.kind) {
+        case SceneNeed::Kind::Sibling:
+          if (!LoadedObjects::Carries(obj, need.type))
+            problem = b.type->name + " needs a " + typeName(need.type) + " on the same object";
+          break;
+        case SceneNeed::Kind::Tagged: {
+          const GameObject* tagged = world.FindWithTag(need.tag);
+          if (!tagged || !LoadedObjects::Carries(*tagged, need.type))
+            problem = b.type->name + " needs an active object tagged \"" + need.tag + "\" with a " +
+                      typeName(need.type) + (tagged ? "; the first one found has none" : "; the scene has none");
+          break;
+        }
+        case SceneNeed::Kind::Anywhere:
+          if (!world.AnyCarries(need.type))
+            problem = b.type->name + " needs an active " + typeName(need.type) +
+                      " in this scene or kept from an earlier one; there is none";
+          break;
+      }
+      if (problem.empty()) continue;
+      if (need.kind != SceneNeed::Kind::Sibling) {
+        if (std::find(reported.begin(), reported.end(), problem) != reported.end()) continue;
+        reported.push_back(problem);
+      }
+      error(b.path, problem);
+    }
+    for (const auto& check : b.type->checks)
+      if (std::string problem = check(*b.component, world); !problem.empty()) error(b.path, problem);
   }
 }
 

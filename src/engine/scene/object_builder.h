@@ -33,6 +33,8 @@ struct TemplatePlan;
 struct TemplatePlanStep;
 enum class TemplatePlanOp : int;
 
+class LoadedObjects;
+
 class ObjectBuilder {
  public:
   explicit ObjectBuilder(LoadContext& context) : c_(context) {}
@@ -45,6 +47,11 @@ class ObjectBuilder {
   /// Resolves the queued references: relative ones from their template root, the others
   /// among `roots` (the scene's top-level objects).
   void ResolveReferences(const std::vector<GameObject*>& roots);
+
+  /// Checks what the built components declared beyond their fields' types: required
+  /// fields set, and the needs and checks against `world` (the objects they will live
+  /// among). Problems go to the context's errors; call after ResolveReferences.
+  void CheckLoaded(const LoadedObjects& world);
 
   /// The built objects in creation order (ownership passes to the caller).
   std::vector<std::unique_ptr<GameObject>> TakeObjects() { return std::move(objects_); }
@@ -68,8 +75,19 @@ class ObjectBuilder {
   int RecordedIndex(const GameObject& obj) const;
   int RecordedComponent(const Component& comp);
 
+  /// Where a built component was last written, for the errors of CheckLoaded.
+  struct BuiltComponent {
+    Component* component;
+    const ComponentType* type;
+    std::string file, path;
+    std::string instance;  // "file: /objects/3" of the template instance it belongs to
+  };
+  void NoteComponent(Component* comp, const ComponentType* type, const std::string& path);
+
   LoadContext& c_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<BuiltComponent> built_;
+  std::string instance_;
   // While a plain template's first build runs: its steps so far, the first of its
   // objects, its components, and whether it still qualifies.
   TemplatePlan* recording_ = nullptr;

@@ -12,9 +12,15 @@ int SceneManager::sceneCountInBuildSettings() const { return engine_.content.sce
 
 void SceneManager::LoadSceneNow(int buildIndex) {
   pending_ = -1;
-  BuiltScene scene = engine_.content.BuildScene(buildIndex, [this](const nlohmann::json& settings, LoadContext& c) {
-    engine_.CheckSceneSettings(settings, c);
-  });
+  std::vector<GameObject*> survivors;
+  for (auto& o : engine_.world.objects()) {
+    const Transform* root = &o->transform();
+    while (root->parent()) root = root->parent();
+    if (root->gameObject().keepOnLoad() && !o->IsDestroying()) survivors.push_back(o.get());
+  }
+  BuiltScene scene = engine_.content.BuildScene(
+      buildIndex, [this](const nlohmann::json& settings, LoadContext& c) { engine_.CheckSceneSettings(settings, c); },
+      survivors);
   engine_.world.DestroySceneObjects();
   engine_.world.EndOfFrame();
   activeIndex_ = buildIndex;

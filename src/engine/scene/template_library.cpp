@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "engine/scene/load_context.h"
 
@@ -15,14 +17,64 @@ const std::string& TemplateRef::name() const {
   return desc ? desc->name : none;
 }
 
+namespace {
+
+/// Follows the parser through the document, so that a value it refuses (a number
+/// beyond any type's range, such as 1e400) is named by its JSON path.
+class JsonPathTracker {
+ public:
+  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    switch (event) {
+      case E::object_start: frames_.push_back({false, 0, {}}); break;
+      case E::array_start: frames_.push_back({true, 0, {}}); break;
+      case E::key: if (!frames_.empty()) frames_.back().key = parsed.get<std::string>(); break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        ValueDone();
+        break;
+      case E::value: ValueDone(); break;
+    }
+    return true;
+  }
+  /// The path of the value being read when the parser stopped.
+  std::string Path() const {
+    std::string path;
+    for (const Frame& f : frames_) path += "/" + (f.isArray ? std::to_string(f.index) : f.key);
+    return path.empty() ? "/" : path;
+  }
+
+ private:
+  struct Frame {
+    bool isArray;
+    size_t index;
+    std::string key;
+  };
+  void ValueDone() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+  }
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName) {
+  // Content files are a few hundred kilobytes at most; a larger one (or a device that
+  // never ends) is refused before it is read into memory.
+  constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw ContentError(displayName + ": cannot be read (not a regular file)");
+  if (fs::file_size(path, ec) > kMaxContentFileBytes)
+    throw ContentError(displayName + ": larger than any content file may be (16 MB)");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(displayName + ": cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string text = buffer.str();
+  JsonPathTracker tracker;
   try {
-    return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return nlohmann::json::parse(text, std::ref(tracker), true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column a designer can find.
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
@@ -35,6 +87,12 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayN
     throw ContentError(displayName + ": line " + std::to_string(line) + ", column " +
                        std::to_string(column) + ": invalid JSON (" +
                        (cut == std::string::npos ? what : what.substr(cut)) + ")");
+  } catch (const nlohmann::json::exception& e) {
+    // A number no field could hold: the parser names no place, the tracker does.
+    std::string what = e.what();
+    auto cut = what.find("] ");
+    throw ContentError(displayName + ": " + tracker.Path() + ": " +
+                       (cut == std::string::npos ? what : what.substr(cut + 2)));
   }
 }
 

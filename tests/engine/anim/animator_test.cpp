@@ -254,7 +254,7 @@ TEST(AnimationLibraryTest, BadControllersNameFileAndPlace) {
   };
   const Case cases[] = {
       {R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "B", "trigger": "go"}]})",
-       "content/animations/bad.json: /transitions/0/to: unknown state \"B\""},
+       "/animations/bad.json: /transitions/0/to: unknown state \"B\""},
       {R"({"states": {"A": {}}, "transitions": [{"from": "Any", "to": "A", "onEnd": true}]})",
        "/transitions/0/from: an onEnd transition needs a state to end"},
       {R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A"}]})", "/transitions/0: a transition needs either"},

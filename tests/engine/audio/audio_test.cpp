@@ -119,7 +119,7 @@ TEST(AudioLibraryTest, BadClipsNameFileAndPlace) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"clips": {"a": {"synth": "Hum"}}})", "content/audio/bad.json: /clips/a/synth: unknown value \"Hum\""},
+      {R"({"clips": {"a": {"synth": "Hum"}}})", "/audio/bad.json: /clips/a/synth: unknown value \"Hum\""},
       {R"({"clips": {"a": {"synth": "Music", "tracks": [{"notes": "C4 X9"}]}}})",
        "/clips/a/tracks/0/notes: step 2 \"X9\" is not a note"},
       {R"({"clips": {"a": {"file": "gone.wav"}}})", "/clips/a/file: no sound file \"gone.wav\""},

@@ -53,7 +53,7 @@ TEST(SpriteLibraryTest, BadDefinitionsNameFileAndPlace) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"sprites": {"a": {"base": "nope"}}})", "content/sprites/bad.json: /sprites/a/base: unknown sprite \"nope\""},
+      {R"({"sprites": {"a": {"base": "nope"}}})", "/sprites/bad.json: /sprites/a/base: unknown sprite \"nope\""},
       {R"({"sprites": {"a": {"base": "b", "layers": [{}]}, "b": {"base": "a", "layers": [{}]}}})", "(a cycle)"},
       {R"({"sprites": {"a": {"layers": [{"shape": "Blob"}]}}})", "/sprites/a/layers/0/shape: unknown value \"Blob\""},
       {R"({"sprites": {"a": {"layers": [{"fill": {"colors": ["red"]}}]}}})", "/sprites/a/layers/0/fill/colors/0: expected a colour"},
@@ -62,7 +62,7 @@ TEST(SpriteLibraryTest, BadDefinitionsNameFileAndPlace) {
       {R"({"sprites": {"a": {}}})", "/sprites/a: a sprite needs \"layers\" or an \"image\""},
       {R"({"sprites": {"a": {"image": "missing.png"}}})", "/sprites/a/image: no image file \"missing.png\""},
       {R"({"sprites": {"a": {"layers": [{}], "colour": 1}}})", "/sprites/a/colour: unknown field"},
-      {R"({"pictures": {}})", "content/sprites/bad.json: /: expected {\"sprites\""},
+      {R"({"pictures": {}})", "/sprites/bad.json: /: expected {\"sprites\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -81,10 +81,11 @@ TEST(SpriteLibraryTest, ANameDefinedInTwoFilesNamesBothAndEveryFileIsChecked) {
   } catch (const ContentError& e) {
     err = e.what();
   }
-  EXPECT_NE(err.find("content/sprites/b.json: /sprites/ball: sprite \"ball\" is also defined in content/sprites/a.json"),
+  EXPECT_NE(err.find(dir.str() + "/sprites/b.json: /sprites/ball: sprite \"ball\" is also defined in " + dir.str() +
+                     "/sprites/a.json"),
             std::string::npos) << err;
-  EXPECT_NE(err.find("content/sprites/b.json: /extra: unknown key"), std::string::npos) << err;
-  EXPECT_NE(err.find("content/sprites/c.json: /sprites/odd: expected a sprite description"), std::string::npos) << err;
+  EXPECT_NE(err.find("/sprites/b.json: /extra: unknown key"), std::string::npos) << err;
+  EXPECT_NE(err.find("/sprites/c.json: /sprites/odd: expected a sprite description"), std::string::npos) << err;
 }
 
 TEST(SpriteRasterTest, ShapesCoverWhatTheyDescribeAndPaintTheSameEveryTime) {

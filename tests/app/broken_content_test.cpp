@@ -1,0 +1,213 @@
+// A broken content folder is refused before anything runs: exit status 2 and a message
+// naming the file (under the folder given with --content) and the JSON path, never a
+// crash, an abort or a hang. Each case breaks one thing in a copy of the shipped content.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.h"
+
+namespace vornik {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Outcome {
+  int status;  // exit status, or 128 + signal
+  std::string out;
+};
+
+Outcome RunVornik(const std::string& args) {
+  std::string command = "timeout 60 " + std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  int raw = pclose(pipe);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), out};
+}
+
+/// A copy of the shipped content whose JSON files a case edits.
+class ContentCopy {
+ public:
+  ContentCopy() { fs::copy(VORNIK_SOURCE_CONTENT, dir_.path(), fs::copy_options::recursive); }
+  std::string root() const { return dir_.str(); }
+  Json Read(const std::string& file) const {
+    std::ifstream in(dir_ / file);
+    return Json::parse(in, nullptr, true, true);
+  }
+  /// Writes `j`; a string "@raw:TEXT" is written as TEXT (numbers JSON cannot hold).
+  void Write(const std::string& file, const Json& j) const {
+    std::string text = j.dump(1);
+    for (size_t at; (at = text.find("\"@raw:")) != std::string::npos;) {
+      size_t end = text.find('"', at + 1);
+      text.replace(at, end - at + 1, text.substr(at + 6, end - at - 6));
+    }
+    std::ofstream(dir_ / file) << text;
+  }
+  /// The scene file of level 1:0, as the catalogue and the build list name it.
+  std::string FirstLevelScene() const {
+    Json menu = Read("scenes/menu.json");
+    int index = -1;
+    for (auto& c : menu["objects"][0]["components"])
+      if (c["type"] == "GameDataManager") index = c["liveData"]["seasons"][1]["levels"][0]["buildIndex"];
+    return Read("build.json")["scenes"][static_cast<size_t>(index)];
+  }
+
+ private:
+  testing::TempDir dir_;
+};
+
+/// The JSON pointer of the first value below `j` (depth first) that `match` accepts.
+std::optional<std::string> FindPath(const Json& j, const std::function<bool(const Json&)>& match,
+                                    const std::string& at = "") {
+  if (match(j)) return at;
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (auto p = FindPath(it.value(), match, at + "/" + it.key())) return p;
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (auto p = FindPath(j[i], match, at + "/" + std::to_string(i))) return p;
+  }
+  return std::nullopt;
+}
+std::function<bool(const Json&)> ComponentOf(const std::string& type) {
+  return [type](const Json& v) { return v.is_object() && v.contains("type") && v["type"] == type; };
+}
+
+/// One break: the file it edits, how, and the place and reason the error must name.
+struct BrokenCase {
+  const char* name;
+  std::string file;  // "" for the first level's scene
+  // Edits the file's JSON and returns the JSON path the error must name.
+  std::function<std::string(Json&)> edit;
+  const char* reason;
+};
+
+std::string Component(Json& j, const std::string& type, const std::string& field, const Json& value) {
+  auto path = FindPath(j, ComponentOf(type));
+  EXPECT_TRUE(path) << "no " << type;
+  j[Json::json_pointer(*path)][field] = value;
+  return *path + "/" + field;
+}
+
+void AddObject(Json& scene, const Json& components) {
+  scene["objects"].push_back({{"name", "Broken"}, {"components", components}});
+}
+
+const Json kBody = {{"type", "Rigidbody2D"}};
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, ExitsWithTwoNamingTheFileAndPlace) {
+  const BrokenCase& bc = GetParam();
+  ContentCopy content;
+  const std::string file = bc.file.empty() ? content.FirstLevelScene() : bc.file;
+  Json j = content.Read(file);
+  const std::string path = bc.edit(j);
+  content.Write(file, j);
+  testing::TempDir data;
+  Outcome r = RunVornik("--headless --level 1:0 --frames 10 --content " + content.root() + " --data-dir " + data.str());
+  EXPECT_EQ(r.status, 2) << r.out;
+  // An empty path: the place is wherever the first component needing the thing stands.
+  const std::string place = path.empty() ? content.root() + "/" : content.root() + "/" + file + ": " + path + ": ";
+  EXPECT_NE(r.out.find(place), std::string::npos) << "expected " << place << " in:\n" << r.out;
+  EXPECT_NE(r.out.find(bc.reason), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"NumberBeyondAnyType", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "Structure", "maxHp", "@raw:1e400"); }, "number overflow"},
+        BrokenCase{"FloatBeyondItsField", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "Structure", "maxHp", 1e39); }, "out of range"},
+        BrokenCase{"IntegerBeyondThirtyTwoBits", "scenes/menu.json",
+                   [](Json& j) {
+                     auto gdm = *FindPath(j, ComponentOf("GameDataManager"));
+                     j[Json::json_pointer(gdm)]["liveData"]["seasons"][1]["levels"][0]["scoreMax"] = 3e9;
+                     return gdm + "/liveData/seasons/1/levels/0/scoreMax";
+                   },
+                   "out of range"},
+        BrokenCase{"StarsBeyondThree", "scenes/menu.json",
+                   [](Json& j) {
+                     auto gdm = *FindPath(j, ComponentOf("GameDataManager"));
+                     j[Json::json_pointer(gdm)]["liveData"]["seasons"][1]["levels"][0]["starCount"] = 4;
+                     return gdm + "/liveData/seasons/1/levels/0/starCount";
+                   },
+                   "out of range (0 to 3)"},
+        BrokenCase{"HugeBox", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "BoxCollider2D", "size", {1e30, 1e30}); }, "not a positive size"},
+        BrokenCase{"FlatBox", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "BoxCollider2D", "size", {0, 1}); }, "not a positive size"},
+        BrokenCase{"NegativeRadius", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "CircleCollider2D"}, {"radius", -1}}});
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1/radius";
+                   },
+                   "not a positive size"},
+        BrokenCase{"TwoPointPolygon", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "PolygonCollider2D"}, {"points", {{0, 0}, {1, 0}}}}});
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "needs at least 3 points"},
+        BrokenCase{"PolygonWithoutArea", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "PolygonCollider2D"}, {"points", {{0, 0}, {1, 0}, {2, 0}}}}});
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "enclose no area"},
+        BrokenCase{"NegativeMass", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "Rigidbody2D", "mass", -1); }, "out of range"},
+        BrokenCase{"NoGameDataManager", "scenes/menu.json",
+                   [](Json& j) {
+                     auto gdm = *FindPath(j, ComponentOf("GameDataManager"));
+                     auto list = gdm.substr(0, gdm.rfind('/'));
+                     j[Json::json_pointer(list)].erase(std::stoul(gdm.substr(gdm.rfind('/') + 1)));
+                     return *FindPath(j, ComponentOf("GameManager"));
+                   },
+                   "GameManager needs a GameDataManager on the same object"},
+        BrokenCase{"NoLanguageLibrary", "scenes/menu.json",
+                   [](Json& j) { return Component(j, "LocaleManager", "languageLibrary", nullptr); }, "required"},
+        BrokenCase{"NoGameCamera", "",
+                   [](Json& j) { return Component(j, "LevelManager", "gameCam", nullptr); }, "required"},
+        BrokenCase{"NoLevelManagerTag", "templates/LevelKit.json",
+                   [](Json& j) {
+                     auto tagged = *FindPath(j, [](const Json& v) {
+                       return v.is_object() && v.contains("tag") && v["tag"] == "LevelManager";
+                     });
+                     j[Json::json_pointer(tagged)]["tag"] = "Untagged";
+                     return std::string();  // named where the first piece needing it stands
+                   },
+                   "needs an active object tagged \"LevelManager\" with a LevelManager"},
+        BrokenCase{"CatalogueNamesNoScene", "scenes/menu.json",
+                   [](Json& j) {
+                     auto gdm = *FindPath(j, ComponentOf("GameDataManager"));
+                     j[Json::json_pointer(gdm)]["liveData"]["seasons"][1]["levels"][1]["buildIndex"] = 99;
+                     return gdm + "/liveData/seasons/1/levels/1/buildIndex";
+                   },
+                   "build index 99 names no scene"},
+        BrokenCase{"SeasonOfTheGridNamesNothing", "scenes/menu.json",
+                   [](Json& j) {
+                     auto path = *FindPath(j, ComponentOf("LevelSelect"));
+                     j[Json::json_pointer(path)]["seasonId"] = 7;
+                     return path;
+                   },
+                   "seasonId 7 names no season"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vornik
