@@ -57,12 +57,13 @@ class ContentCopy {
     }
     std::ofstream(dir_ / file) << text;
   }
-  /// The scene file of level 1:0, as the catalogue and the build list name it.
+  /// The scene file of level 1:1 (the one --level 1:1 plays), as the catalogue and the
+  /// build list name it.
   std::string FirstLevelScene() const {
     Json menu = Read("scenes/menu.json");
     int index = -1;
     for (auto& c : menu["objects"][0]["components"])
-      if (c["type"] == "GameDataManager") index = c["liveData"]["seasons"][1]["levels"][0]["buildIndex"];
+      if (c["type"] == "GameDataManager") index = c["liveData"]["seasons"][1]["levels"][1]["buildIndex"];
     return Read("build.json")["scenes"][static_cast<size_t>(index)];
   }
 
@@ -90,7 +91,7 @@ std::function<bool(const Json&)> ComponentOf(const std::string& type) {
 /// One break: the file it edits, how, and the place and reason the error must name.
 struct BrokenCase {
   const char* name;
-  std::string file;  // "" for the first level's scene
+  std::string file;  // "" for the scene of level 1:1
   // Edits the file's JSON and returns the JSON path the error must name.
   std::function<std::string(Json&)> edit;
   const char* reason;
@@ -119,7 +120,7 @@ TEST_P(BrokenContent, ExitsWithTwoNamingTheFileAndPlace) {
   const std::string path = bc.edit(j);
   content.Write(file, j);
   testing::TempDir data;
-  Outcome r = RunVornik("--headless --level 1:0 --frames 10 --content " + content.root() + " --data-dir " + data.str());
+  Outcome r = RunVornik("--headless --level 1:1 --frames 10 --content " + content.root() + " --data-dir " + data.str());
   EXPECT_EQ(r.status, 2) << r.out;
   // An empty path: the place is wherever the first component needing the thing stands.
   const std::string place = path.empty() ? content.root() + "/" : content.root() + "/" + file + ": " + path + ": ";
