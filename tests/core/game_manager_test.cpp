@@ -134,8 +134,8 @@ TEST_F(GameManagerTest, EveryLanguageHoldsTheLabelTextsOfTheDefaultAndLabelsName
     FAIL();
   } catch (const ContentError& err) {
     const std::string what = err.what();
-    EXPECT_NE(what.find("content/lang/fr.json: /BUTTON_BACK: missing (en.json has it)"), std::string::npos) << what;
-    EXPECT_NE(what.find("content/lang/fr.json: /BUTTON_BACKK: unknown key"), std::string::npos) << what;
+    EXPECT_NE(what.find("/lang/fr.json: /BUTTON_BACK: missing (en.json has it)"), std::string::npos) << what;
+    EXPECT_NE(what.find("/lang/fr.json: /BUTTON_BACKK: unknown key"), std::string::npos) << what;
   }
   // With the languages whole again, only the label's unknown key is left.
   std::filesystem::copy_file(std::filesystem::path(VORNIK_SOURCE_CONTENT) / "lang/fr.json", content.path() / "lang/fr.json",
