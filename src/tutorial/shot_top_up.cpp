@@ -7,10 +7,10 @@
 
 namespace vornik {
 
-Sequence ShotTopUp(Ref<LevelManager> level, TemplateRef aShot) {
+Sequence ShotTopUp(Ref<LevelManager> level, TemplateRef aShot, Vec3 position) {
   while (level && level->gameState() != GameState::EndScreen) {
     if (level->shotsRemaining.size() == 1) {
-      GameObject* marker = Instantiate(aShot, {-5.39f, -2.05f, 0});
+      GameObject* marker = Instantiate(aShot, position);
       level->shotsRemaining.push_back(marker->GetComponent<ShotRemaining>());
       Engine::Current().trace.Emit("marker", {{"action", "added"}});
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/sequence.h"
+#include "engine/core/vector.h"
 #include "engine/scene/template_library.h"
 
 namespace vornik {
@@ -13,11 +14,11 @@ class Engine;
 class LevelManager;
 
 /// The shot top-up: every frame, while the level is not at its end screen, a list of
-/// exactly one marker gets one more, a copy of `aShot` at the top-up place (-5.39,
-/// -2.05, 0) with the template's own rotation, appended last so that it is the next
-/// marker to go. Two or more markers, or none, get nothing. Ends for good once the
+/// exactly one marker gets one more, a copy of `aShot` at `position` (the tutorials'
+/// default is (-5.39, -2.05, 0); a scene sets the place beside its own marker row) with
+/// the template's own rotation, appended last so that it is the next marker to go. Two or more markers, or none, get nothing. Ends for good once the
 /// level reaches EndScreen.
-Sequence ShotTopUp(Ref<LevelManager> level, TemplateRef aShot);
+Sequence ShotTopUp(Ref<LevelManager> level, TemplateRef aShot, Vec3 position);
 
 /// {"event":"tutorial","tutorial":tutorial,"stage":stage}.
 void TraceTutorialStage(Engine& engine, const char* tutorial, const std::string& stage);

@@ -19,7 +19,7 @@ VORNIK_COMPONENT(TutorLevel1, VORNIK_FIELD(tutorText), VORNIK_FIELD(tutorTextAni
                  VORNIK_FIELD(levelManager), VORNIK_FIELD(micSlider), VORNIK_FIELD(tutorImg),
                  VORNIK_FIELD(tutorArrow), VORNIK_FIELD(tutorMic), VORNIK_FIELD(tutorSwipe), VORNIK_FIELD(tutorZoom),
                  VORNIK_FIELD(arrowPaus), VORNIK_FIELD(arrowSet), VORNIK_FIELD(arrowTog), VORNIK_FIELD(toEnable),
-                 VORNIK_FIELD(aShot), VORNIK_FIELD(tutohint1), VORNIK_FIELD(tutohint2));
+                 VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition), VORNIK_FIELD(tutohint1), VORNIK_FIELD(tutohint2));
 
 VORNIK_HANDLERS(TutorLevel1, VORNIK_HANDLER(FiveOneComp), VORNIK_HANDLER(fiveTwoComp),
                 VORNIK_HANDLER(fiveThreeComp));
@@ -43,7 +43,7 @@ void TutorLevel1::Start() {
   mainCam_ = Camera::main();
   StartSequence(StartTuto());
   Stage("ReloadListener");
-  StartSequence(ShotTopUp(levelManager, aShot));
+  StartSequence(ShotTopUp(levelManager, aShot, topUpPosition));
 }
 
 Sequence TutorLevel1::StartTuto() {

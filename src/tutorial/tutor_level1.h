@@ -44,8 +44,9 @@ class TutorLevel1 : public Component {
   Ref<Image> arrowTog;
   /// Activated in list order in the closing tour.
   std::vector<Ref<GameObject>> toEnable;
-  /// One shot marker, for the top-up.
+  /// One shot marker, for the top-up, and the world place where the top-up puts it.
   TemplateRef aShot;
+  Vec3 topUpPosition{-5.39f, -2.05f, 0};
   /// The aim hints: before the aim first reaches 50 degrees, and after.
   Ref<GameObject> tutohint1;
   Ref<GameObject> tutohint2;

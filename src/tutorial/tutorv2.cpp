@@ -26,7 +26,7 @@ VORNIK_COMPONENT(Tutorv2, VORNIK_FIELD(fullMask), VORNIK_FIELD(tapText), VORNIK_
                  VORNIK_FIELD(togglerMask), VORNIK_FIELD(toggleText), VORNIK_FIELD(toggleArrow),
                  VORNIK_FIELD(setDefaultsText), VORNIK_FIELD(micSlider), VORNIK_FIELD(autoAimOn),
                  VORNIK_FIELD(vornik), VORNIK_FIELD(levelManager), VORNIK_FIELD(tutorText),
-                 VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(micInputAnimator), VORNIK_FIELD(aShot),
+                 VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(micInputAnimator), VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition),
                  VORNIK_FIELD(swipeAnimator), VORNIK_FIELD(pointShotsAnimator), VORNIK_FIELD(toEnable));
 
 VORNIK_HANDLERS(Tutorv2, VORNIK_HANDLER(Skip));
@@ -136,7 +136,7 @@ Sequence Tutorv2::StartActualTuto() {
   Stage("StartActualTuto");
   co_await kHalfSec;
   Stage("ReloadListener");
-  StartSequence(ShotTopUp(levelManager, aShot));
+  StartSequence(ShotTopUp(levelManager, aShot, topUpPosition));
   StartSequence(Step1b());
 }
 

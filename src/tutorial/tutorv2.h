@@ -50,8 +50,9 @@ class Tutorv2 : public Component {
   Ref<Text> tutorText;
   Ref<Animator> tutorTextAnimator;
   Ref<Animator> micInputAnimator;
-  /// One shot marker, for the top-up.
+  /// One shot marker, for the top-up, and the world place where the top-up puts it.
   TemplateRef aShot;
+  Vec3 topUpPosition{-5.39f, -2.05f, 0};
   Ref<Animator> swipeAnimator;
   Ref<Animator> pointShotsAnimator;
   /// Activated in list order near the end of the closing tour.

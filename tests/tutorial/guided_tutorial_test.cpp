@@ -198,7 +198,7 @@ TEST_F(GuidedTutorialTest, TheTopUpAddsAtExactlyOneMarkerAndNeverAfterTheEndScre
     EXPECT_EQ(added() - was, c.after - c.before);
     if (c.after > c.before) {
       ASSERT_TRUE(markers.back());
-      EXPECT_EQ(markers.back()->transform().position(), (Vec3{-5.39f, -2.05f, 0}));
+      EXPECT_EQ(markers.back()->transform().position(), Tutor().topUpPosition);  // beside the marker row
     }
   }
   markers.clear();
