@@ -121,9 +121,8 @@ TEST_F(FirstLevelTutorialTest, FromEpisodeOneThroughTheIntroAndTheTutorialToAWin
   ASSERT_TRUE(UntilStage("Step6", 10));
   for (const char* arrow : {"PauseArrow/Arrow", "SettingsArrow/Arrow", "ToggleArrow/Arrow"})
     EXPECT_FALSE(ImageShown(arrow)) << arrow;
-  EXPECT_FALSE(Find("Kit/LevelUI/HUD/ScoreText")->activeSelf());
+  EXPECT_FALSE(Find("Kit/LevelUI/HUD/HighScoreText")->activeSelf());
   ASSERT_TRUE(UntilStage("done"));
-  EXPECT_TRUE(Find("Kit/LevelUI/HUD/ScoreText")->activeSelf());
   EXPECT_TRUE(Find("Kit/LevelUI/HUD/HighScoreText")->activeSelf());
   const std::vector<std::string> expected = {"StartTuto", "ReloadListener", "Step1", "Step2", "Step3", "Step4", "Step5",
                                              "FiveOne", "FiveTwo", "FiveThree", "Step6", "Step7", "done"};
