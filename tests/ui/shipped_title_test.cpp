@@ -119,7 +119,8 @@ TEST_F(ShippedTitleTest, TheWalkersCrossTheGroundInView) {
 }
 
 TEST_F(ShippedTitleTest, BothWalksEnterFromOutsideTheView) {
-  const auto [left, right] = ViewOf(*engine, *Find("Main Camera"));
+  const auto view = ViewOf(*engine, *Find("Main Camera"));
+  const float left = view.first, right = view.second;
   const float halfWalker = 1.6f;  // no part of a walker's picture is further from its place
   auto expectAllOutside = [&](const char* walk) {
     for (const char* name : {"Cutie Vornik", "Cutie G", "Cutie Y", "Cutie P"}) {

@@ -154,7 +154,7 @@ class Graph {
   Object& Emplace(ObjectId id, std::size_t offset, Body&& body) {
     if (id >= nextId_ && id < INT32_MAX) nextId_ = id + 1;
     indexed_ = false;
-    return objects_.emplace_back(id, offset, std::forward<Body>(body));
+    return objects_.emplace_back(Object{id, offset, std::forward<Body>(body)});
   }
   /// Makes room for count objects in all.
   void Reserve(std::size_t count) { objects_.reserve(count); }

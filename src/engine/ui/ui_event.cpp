@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/scene/component_registry.h"
+#include "engine/ui/selectable.h"
 
 namespace vornik {
+
+const std::type_info& SelectableType() { return typeid(Selectable); }
 
 void HandlerCall::Invoke(Component& self) const {
   Component* t = target.Get();

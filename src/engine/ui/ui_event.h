@@ -67,11 +67,13 @@ class Button;
 class Toggle;
 class Slider;
 class Selectable;
+/// typeid(Selectable), for the widgets' codecs (Selectable is incomplete here).
+const std::type_info& SelectableType();
 
 template <class W>
 struct FieldCodec<UiEvent<W>> {
   static void Read(const Json& j, UiEvent<W>& out, LoadContext& c, const std::string& p) {
-    ReadHandlerCalls(j, out.calls, c, p, {typeid(W), typeid(Selectable), typeid(Component)}, W::kWidgetName);
+    ReadHandlerCalls(j, out.calls, c, p, {typeid(W), SelectableType(), typeid(Component)}, W::kWidgetName);
   }
 };
 
