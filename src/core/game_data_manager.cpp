@@ -45,6 +45,8 @@ void GameDataManager::SavePrefs() {
 
 void GameDataManager::LoadFile() {
   const std::filesystem::path path = SaveFilePath();
+  if (int removed = RemoveInterruptedWrites(path))
+    Log("Save file: removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
   if (!FileExists(path)) return;  // first launch
   Result<Bytes> bytes = ReadFile(path);
   std::string problem;

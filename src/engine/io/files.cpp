@@ -134,6 +134,21 @@ Status WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes
   return {};
 }
 
+int RemoveInterruptedWrites(const fs::path& path) {
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  // The name WriteFileAtomic gives mkstemp, with its six replaced characters.
+  const std::string prefix = "." + path.filename().string() + ".tmp-";
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(ec) && ::unlink(it->path().c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
+
 Result<fs::path> KeepAside(const fs::path& path, std::chrono::system_clock::time_point now) {
   const std::string base = path.filename().string() + ".damaged-" + Timestamp(now);
   for (int n = 0; n < 10000; ++n) {

@@ -26,6 +26,11 @@ Result<Bytes> ReadFile(const std::filesystem::path& path);
 /// must exist.
 Status WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+/// Removes what an interrupted WriteFileAtomic of path left beside it (its temporary
+/// files, ".<name>.tmp-XXXXXX"): called at start-up, before the file is read, when no
+/// write of it can be under way. Returns how many were removed.
+int RemoveInterruptedWrites(const std::filesystem::path& path);
+
 /// Renames a damaged file to "<name>.damaged-YYYYMMDD-HHMMSS" (UTC, so that names
 /// sort in time order whatever the time zone), adding "-1", "-2", ... when that
 /// name is taken. An existing file is never replaced. Returns the new path.

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace vornik {
 
@@ -25,6 +26,8 @@ DataFolder GameFolders(const Engine& engine) {
 PreferenceStore& PlayerPrefs::store() {
   if (!store_) {
     store_ = std::make_unique<PreferenceStore>(GameFolders(engine_).ConfigDir() / kPreferencesFile);
+    if (int removed = RemoveInterruptedWrites(store_->File()))
+      Log("Preferences: removed " + std::to_string(removed) + " temporary file(s) of an interrupted write");
     if (auto problem = store_->Load()) Log(*problem);
   }
   return *store_;

@@ -59,6 +59,21 @@ TEST(WriteFileAtomic, FailureLeavesTheOldContentAndNoTemporaryFile) {
   EXPECT_THAT(missing.ErrorMessage(), HasSubstr("no-such-folder"));
 }
 
+TEST(RemoveInterruptedWrites, RemovesOnlyTheTemporaryFilesOfThatFile) {
+  TempDir dir;
+  const auto file = dir / "save.dat";
+  WriteText(file, "kept");
+  for (const char* name : {".save.dat.tmp-a1B2c3", ".save.dat.tmp-zzzzzz", ".save.dat.tmp-short",
+                           ".other.dat.tmp-a1B2c3", "save.dat.tmp-a1B2c3"})
+    WriteText(dir / name, "x");
+  std::filesystem::create_directory(dir / ".save.dat.tmp-folder");
+  EXPECT_EQ(RemoveInterruptedWrites(file), 2);
+  EXPECT_THAT(Entries(dir.path()), ElementsAre(".other.dat.tmp-a1B2c3", ".save.dat.tmp-folder", ".save.dat.tmp-short",
+                                               "save.dat", "save.dat.tmp-a1B2c3"));
+  EXPECT_EQ(ReadText(file), "kept");
+  EXPECT_EQ(RemoveInterruptedWrites(dir / "missing" / "save.dat"), 0);
+}
+
 TEST(ReadFile, NamesTheFileWhenItCannotBeRead) {
   TempDir dir;
   Result<Bytes> r = ReadFile(dir / "missing.dat");
