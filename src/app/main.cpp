@@ -19,7 +19,7 @@ std::string DefaultContentDir(const char* argv0) {
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0);
-  fs::path installed = exe.parent_path().parent_path() / "share" / "vornik" / "content";
+  fs::path installed = (exe.parent_path() / VORNIK_INSTALLED_CONTENT).lexically_normal();
   if (fs::is_regular_file(installed / "build.json")) return installed.string();
   return VORNIK_SOURCE_CONTENT;
 }
