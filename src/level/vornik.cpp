@@ -54,6 +54,10 @@ bool Vornik::VoiceFire() {
   return true;
 }
 
+void Vornik::Start() {
+  engine().AddIdleProbe(*this, [this] { return !(isActiveAndEnabled() && levelManager->gameState() == GameState::Awaiting); });
+}
+
 void Vornik::Update() {
   angle = Trigonometry::GetAngle(spawn->position().xy(), pivot->position().xy());
   direction = Trigonometry::toDirection(angle).Normalized();

@@ -37,6 +37,9 @@ class Vornik : public Component {
   /// Kick of the automatic charge, degrees about the own depth axis.
   static constexpr float kChargeKick = -6.5f;
 
+  /// Registers with the engine's idle test: the game is not idle while the creature
+  /// will charge by itself at its next update (the player's turn has just begun).
+  void Start() override;
   void Update() override;
   Sequence CO_Fire();
   /// A sharp sound fires as a released touch would, once the creature is charged

@@ -7,6 +7,7 @@
 #include "level/shot_remaining.h"
 #include "level/vornik.h"
 #include "math/trigonometry.h"
+#include "platform/headless/headless_runner.h"
 #include "support/level_fixture.h"
 #include "world/structure.h"
 
@@ -46,6 +47,23 @@ TEST_F(LevelFlowTest, EntryTimingsAndTheAutomaticCharge) {
   // 0.5 s of game time, then the next physics step.
   EXPECT_EQ(FrameOf("spawn") - fired, 31);
   EXPECT_TRUE(level.existingSpit);
+}
+
+TEST_F(LevelFlowTest, ARunUntilIdleEndsAfterTheAutomaticChargeNotBeforeIt) {
+  // The creature charges by itself on the first frame of the player's turn: a run
+  // that stops when nothing more happens without input stops after that charge.
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  LevelManager& level = Enter();
+  HeadlessRunner runner(*engine);
+  HeadlessLimits limits;
+  limits.untilIdle = true;
+  limits.seconds = 30;
+  ASSERT_EQ(runner.Run(limits), 0);
+  EXPECT_EQ(level.gameState(), GameState::Charged);
+  EXPECT_EQ(States().back(), "Charged");
+  EXPECT_EQ(Shots(), 2) << "the charge used its marker";
 }
 
 TEST_F(LevelFlowTest, ATouchOnTheFirstAwaitingFrameChargesAndFiresOnce) {
