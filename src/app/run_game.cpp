@@ -18,6 +18,24 @@
 
 namespace vornik {
 
+namespace {
+
+// The offline advertising SDK's house cards go to the runner's cards in every mode, so
+// that they take the same input everywhere (with none, each would close at once).
+void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
+  OfflineAdSdk* sdk = engine.GetSubsystem<AdService>()->offline();
+  if (!sdk) return;
+  if (!show) {
+    sdk->presenter = nullptr;
+    return;
+  }
+  sdk->presenter = [show = std::move(show)](const HouseCard& card, std::function<void()> closed) {
+    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
+  };
+}
+
+}  // namespace
+
 int RunGame(const Options& o) {
   if (o.headless && !o.screenshot.empty()) {
     std::cerr << "vornik: --screenshot draws the game; it cannot be combined with --headless\n";
@@ -68,18 +86,8 @@ int RunGame(const Options& o) {
     run.seconds = o.seconds;
     run.stats = o.stats;
     run.script = std::move(script);
-    // The offline advertising SDK's house cards are shown full-screen by the front-end.
-    run.connectCards = [&engine](CardOverlay::ShowCard show) {
-      OfflineAdSdk* sdk = engine.GetSubsystem<AdService>()->offline();
-      if (!sdk) return;
-      if (!show) {
-        sdk->presenter = nullptr;
-        return;
-      }
-      sdk->presenter = [show](const HouseCard& card, std::function<void()> closed) {
-        show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
-      };
-    };
+    run.frames = o.frames;
+    run.connectCards = [&engine](CardOverlay::ShowCard show) { ShowHouseCardsThrough(engine, std::move(show)); };
     if (!o.size.empty()) std::sscanf(o.size.c_str(), "%d%*c%d", &run.width, &run.height);
     std::optional<PlayRecorder> recorder;
     if (!o.record.empty()) {
@@ -106,7 +114,9 @@ int RunGame(const Options& o) {
   limits.seconds = o.seconds;
   limits.untilIdle = o.untilIdle;
   HeadlessRunner runner(engine, std::move(script));
+  ShowHouseCardsThrough(engine, runner.CardShower());
   int status = runner.Run(limits);
+  ShowHouseCardsThrough(engine, {});
   if (status != 0) std::cerr << "vornik: " << engine.fatalError() << '\n';
   std::cout.flush();
   return status;

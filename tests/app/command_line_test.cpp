@@ -107,6 +107,56 @@ TEST(CommandLine, APlayRecordedInAScreenshotRunReplaysHeadlessToTheSameTrace) {
       << "the play was not played out";
 }
 
+// Two restarts from the pause menu make the level's third start, where an interstitial
+// (loaded by then) shows. Headless, drawn and replayed from the drawn run's record, the
+// tap while its card is up belongs to the card, the tap on its close button closes it,
+// and the shot after that is the same shot.
+TEST(CommandLine, OneScriptPlaysOneGameHeadlessAndDrawnAlsoWhenAnAdvertisementShows) {
+  testing::TempDir dir;
+  dir.Write("play.input",
+            "at 3.0 tap 104 984\n"     // the pause button
+            "at 3.6 tap 960 425\n"     // restart
+            "at 6.0 tap 104 984\n"
+            "at 6.6 tap 960 425\n"     // the third start: the card
+            "at 9.5 tap 900 500\n"     // would spit, were the card not up
+            "at 10.5 tap 1824 984\n"   // the card's close button
+            "at 11.5 tap 900 500\n");  // spits
+  const std::string data = dir.str() + "/data", record = dir.str() + "/record.input";
+  const std::string play = " --level 1:0 --seconds 13 --trace --data-dir " + data;
+  auto run = [&](const std::string& args) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Outcome r = Vornik(args + play);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return TraceLines(r.out);
+  };
+  const auto headless = run("--headless --input " + dir.str() + "/play.input");
+  const auto drawn = run("--screenshot " + dir.str() + "/end.png --size 320x180 --input " + dir.str() +
+                         "/play.input --record " + record);
+  const auto replayed = run("--headless --input " + record);
+  EXPECT_EQ(drawn, headless);
+  EXPECT_EQ(replayed, drawn);
+
+  auto frameOf = [&](const std::string& what) -> long long {
+    for (const std::string& l : headless)
+      if (l.find(what) != std::string::npos) return std::stoll(l.substr(9));
+    return -1;
+  };
+  const long long shown = frameOf(R"("event":"ad","action":"shown","format":"interstitial")");
+  const long long closed = frameOf(R"("event":"ad","action":"closed","format":"interstitial")");
+  ASSERT_GT(shown, 0);
+  EXPECT_NEAR(closed, 10.5 * 60, 3) << "closed by the tap on its close button";
+  long long shots = 0, shotsUnderTheCard = 0;
+  for (const std::string& l : headless) {
+    if (l.find(R"("event":"spawn")") == std::string::npos) continue;
+    ++shots;
+    const long long f = std::stoll(l.substr(9));
+    shotsUnderTheCard += f > shown && f < closed;
+  }
+  EXPECT_EQ(shotsUnderTheCard, 0);
+  EXPECT_GE(shots, 1) << "the shot after the card";
+}
+
 TEST(CommandLine, VersionAndHelp) {
   EXPECT_EQ(Vornik("--version").status, 0);
   Outcome help = Vornik("--help");

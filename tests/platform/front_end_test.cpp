@@ -8,13 +8,14 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "core/launch.h"
 #include "engine/render/presentation_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "platform/sdl/card_overlay.h"
+#include "platform/headless/card_overlay.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_runner.h"
@@ -488,6 +489,30 @@ TEST(ScreenshotTest, TheFirstLevelShowsSkyGroundAndTheScore) {
     }
   EXPECT_GT(white, 30);
   SDL_FreeSurface(png);
+}
+
+// --- A window run ------------------------------------------------------------------------
+
+TEST(WindowTest, AFrameLimitEndsAWindowRun) {
+  // SDL's offscreen video driver stands in for a display, its dummy audio for a device.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir dir;
+  Engine engine;
+  engine.logToStderr = false;
+  engine.application.dataDirectoryOverride = dir.str();
+  LaunchPoint start;
+  start.level = {1, 0};
+  LaunchGame(engine, VORNIK_SOURCE_CONTENT, start);
+  SdlRunOptions o;
+  o.frames = 12;
+  o.seconds = 30;  // a run that ignored the frame limit would end here
+  o.width = 480;
+  o.height = 270;
+  EXPECT_EQ(RunWindow(engine, o), 0);
+  EXPECT_EQ(engine.time.frameCount(), 12);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

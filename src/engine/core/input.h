@@ -60,6 +60,7 @@ class Input {
   /// Sees every raw event as it is fed, before the snapshot is built: a recorder of
   /// play. An empty function detaches.
   void SetObserver(std::function<void(const RawEvent&)> observer) { observer_ = std::move(observer); }
+  const std::function<void(const RawEvent&)>& observer() const { return observer_; }
 
  private:
   struct Finger {

@@ -4,11 +4,19 @@
 
 namespace vornik {
 
-void HeadlessRunner::Step() {
+double HeadlessRunner::Step() {
   // 1/60 s, unless a recorded play says how long the window's frame was.
   const double length = script_.FrameLength(engine_.time.frameCount() + 1);
-  script_.Feed(engine_.time.realtimeSinceStartup() + length, engine_.input);
+  script_.Feed(engine_.time.realtimeSinceStartup() + length, cards_.showing() ? cards_.input() : engine_.input);
+  if (cards_.showing()) cards_.Update();
   engine_.RunFrame(length);
+  return length;
+}
+
+CardOverlay::ShowCard HeadlessRunner::CardShower() {
+  return [this](const CardContent& card, std::function<void()> closed) {
+    cards_.Show(card, std::move(closed), engine_.input);
+  };
 }
 
 int HeadlessRunner::Run(const HeadlessLimits& limits) {

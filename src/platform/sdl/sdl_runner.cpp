@@ -13,6 +13,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
+#include "platform/headless/headless_runner.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/frame_stats.h"
 #include "platform/sdl/mixer_device.h"
@@ -145,7 +146,9 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
     int screenSaver = -1;
     auto start = Clock::now(), last = start;
     auto due = start;  // when the next frame may start
+    long long frame = 0;
     while (running && engine.fatalError().empty()) {
+      if (o.frames && frame >= *o.frames) break;
       int ww = 0, wh = 0, dw = 0, dh = 0;
       SDL_GetWindowSize(window, &ww, &wh);
       SDL_GetRendererOutputSize(renderer, &dw, &dh);
@@ -204,6 +207,7 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       input.BeginFrame(real);
       if (cards.showing()) cards.Update();
       engine.RunFrame(delta);
+      ++frame;
       if (o.afterFrame) o.afterFrame(delta);
       presenter.Draw(map.view);
       presenter.DrawCard(cards, map.view);
@@ -249,26 +253,23 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
   {
     FramePresenter presenter(renderer, engine);
     Report(presenter.Prepare());
-    CardOverlay cards;
-    if (o.connectCards)
-      o.connectCards([&](const CardContent& card, std::function<void()> closed) {
-        cards.Show(card, std::move(closed), engine.input);
-      });
+    // The headless runner plays the frames (their lengths, the script, the cards), so
+    // that a screenshot run and a headless one play alike by construction.
+    HeadlessRunner runner(engine, std::move(o.script));
+    if (o.connectCards) o.connectCards(runner.CardShower());
     FrameStats stats;
-    // The same frames and input as a headless run, 1/60 s each, on the screen of the
-    // image's shape (the reference screen for 16:9).
+    // On the screen of the image's shape (the reference screen for 16:9).
     engine.screen = GameScreenFor(o.width, o.height);
     const SDL_Rect view = FitView(o.width, o.height, engine.screen);
-    long long frames = std::max(1LL, std::llround((o.seconds ? *o.seconds : 1.0) / kFrameSeconds));
+    long long frames = std::llround((o.seconds ? *o.seconds : 1.0) / kFrameSeconds);
+    if (o.frames) frames = o.seconds ? std::min(frames, *o.frames) : *o.frames;
+    frames = std::max(1LL, frames);
     for (long long i = 0; i < frames && engine.fatalError().empty(); ++i) {
-      const double length = o.script.FrameLength(engine.time.frameCount() + 1);
-      o.script.Feed(engine.time.realtimeSinceStartup() + length, cards.showing() ? cards.input() : engine.input);
-      if (cards.showing()) cards.Update();
       auto t0 = Clock::now();
-      engine.RunFrame(length);
+      const double length = runner.Step();
       if (o.afterFrame) o.afterFrame(length);
       presenter.Draw(view);
-      presenter.DrawCard(cards, view);
+      presenter.DrawCard(runner.cards(), view);
       stats.Add(Ms(t0, Clock::now()));
     }
     SDL_RenderPresent(renderer);

@@ -18,13 +18,13 @@
 // one is written as PNG.
 //
 // Both show the cards handed to the shower of `connectCards` full-screen over the game
-// (see CardOverlay); in a screenshot the script's taps close them.
+// (see CardOverlay); in a screenshot, as headless, the script's taps close them.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/headless/input_script.h"
-#include "platform/sdl/card_overlay.h"
+#include "platform/headless/card_overlay.h"
 
 namespace vornik {
 
@@ -34,6 +34,7 @@ class Application;
 struct SdlRunOptions {
   std::string screenshotFile;  // empty: open a window
   std::optional<double> seconds;
+  std::optional<long long> frames;  // also ends the run after this many frames
   int width = 1280;
   int height = 720;
   bool stats = false;  // print "frames=N avg_ms=… p99_ms=…" at the end
@@ -52,10 +53,12 @@ inline constexpr const char* kFullscreenPreference = "fullscreen";
 /// link opener. Install before the first scene loads.
 void InstallDesktopPlatform(Application& app);
 
-/// Runs the game in a window until it is closed (or `seconds` of real time pass).
+/// Runs the game in a window until it is closed (or `seconds` of real time or `frames`
+/// frames pass).
 /// Returns 0, or 2 after a fatal error or when no window can be opened.
 int RunWindow(Engine& engine, SdlRunOptions& options);
-/// Runs `seconds` of game and writes the last frame to the screenshot file.
+/// Runs `seconds` of game (1 when unset), or `frames` frames when fewer, and writes
+/// the last frame to the screenshot file.
 int RunScreenshot(Engine& engine, SdlRunOptions& options);
 
 }  // namespace vornik

@@ -12,7 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
-#include "platform/sdl/card_overlay.h"
+#include "platform/headless/card_overlay.h"
 #include "platform/sdl/view_fit.h"
 
 namespace vornik {

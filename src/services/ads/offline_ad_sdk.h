@@ -2,7 +2,7 @@
 // The advertising SDK we ship: no network. A load completes (or, when configured so,
 // fails) after a short real-time delay; an "advertisement" is a house card from the
 // content shown full-screen with a close control by the front-end's presenter, or
-// shown and closed at once when there is none (headless).
+// shown and closed at once when nobody shows cards (the component tests).
 #include <functional>
 #include <memory>
 #include <string>

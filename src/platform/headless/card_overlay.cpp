@@ -1,4 +1,4 @@
-#include "platform/sdl/card_overlay.h"
+#include "platform/headless/card_overlay.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -23,6 +23,10 @@ void CardOverlay::Show(CardContent card, std::function<void()> closed, Input& ga
   game.CancelAll();
   input_.CancelAll();
   input_.Poll();
+  // What the player does to the card is a part of the play, seen by whoever watches
+  // the game's input (a recorder); the card's own cancels are not.
+  game_ = &game;
+  input_.SetObserver(game.observer());
   showing_ = true;
   card_ = std::move(card);
   closed_ = std::move(closed);
@@ -50,6 +54,7 @@ void CardOverlay::Close() {
   if (!showing_) return;
   showing_ = false;
   closeFinger_ = -1;
+  input_.SetObserver({});
   input_.CancelAll();
   auto closed = std::move(closed_);
   closed_ = nullptr;
@@ -57,6 +62,7 @@ void CardOverlay::Close() {
     Queued next = std::move(waiting_.front());
     waiting_.erase(waiting_.begin());
     showing_ = true;
+    input_.SetObserver(game_->observer());
     card_ = std::move(next.card);
     closed_ = std::move(next.closed);
   }

@@ -1,9 +1,11 @@
 #pragma once
-// A full-screen card over the running game: how the desktop shows the house cards of
-// the offline advertising SDK. While a card is up it takes every touch (the game sees
+// A full-screen card over the running game: how every runner shows the house cards of
+// the offline advertising SDK (a window and a screenshot draw it, headless it is
+// unseen but acts the same). While a card is up it takes every touch (the game sees
 // its fingers cancelled when the card appears and nothing more until it closes) and
 // the game runs on beneath it, as it would under a phone's interstitial. A press and
-// release on the close button, or the Escape key, closes it and calls its handler.
+// release on the close button, or the Escape key in a window, closes it and calls its
+// handler.
 // Positions are game screen pixels (1920×1080, origin bottom left).
 #include <functional>
 #include <string>
@@ -59,6 +61,7 @@ class CardOverlay {
   std::function<void()> closed_;
   std::vector<Queued> waiting_;
   Input input_;
+  Input* game_ = nullptr;
   int closeFinger_ = -1;
 };
 
