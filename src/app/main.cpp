@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
       });
   app.add_option("--record", o.record,
                  "Window or screenshot: write the play as an input script that replays it headless");
+  app.add_flag("--watch", o.watch,
+               "Window: load the scene again whenever its scene file or a template, sprite or animation "
+               "definition is saved");
   app.add_flag("--stats", o.stats, "Print frames=N avg_ms=… p99_ms=… of the frame times at exit");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or write a progress save file");

@@ -25,6 +25,7 @@ struct Options {
   std::string size;        // "WxH" of the window or screenshot, empty: 1280x720
   bool stats = false;      // print frame-time statistics at exit
   std::string record;      // write the play as an input script here
+  bool watch = false;      // reload the scene when its content files are saved
 
   // save tool
   std::string saveCommand;  // "dump" or "write"

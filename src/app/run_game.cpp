@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_runner.h"
 #include "services/ads/ad_service.h"
 #include "tools/recorder/play_recorder.h"
+#include "tools/watch/live_reload.h"
 
 namespace vornik {
 
@@ -46,6 +47,10 @@ int RunGame(const Options& o) {
     if (!o.inputFile.empty()) script = InputScript::Load(o.inputFile);
   } catch (const InputScriptError& e) {
     std::cerr << "vornik: " << e.what() << '\n';
+    return 2;
+  }
+  if (o.watch && (o.headless || !o.screenshot.empty())) {
+    std::cerr << "vornik: --watch reloads the scene in a window; it cannot be combined with --headless or --screenshot\n";
     return 2;
   }
   if (o.headless && !o.record.empty()) {
@@ -90,10 +95,19 @@ int RunGame(const Options& o) {
     run.connectCards = [&engine](CardOverlay::ShowCard show) { ShowHouseCardsThrough(engine, std::move(show)); };
     if (!o.size.empty()) std::sscanf(o.size.c_str(), "%d%*c%d", &run.width, &run.height);
     std::optional<PlayRecorder> recorder;
-    if (!o.record.empty()) {
-      recorder.emplace(engine, seed);
-      run.afterFrame = [&recorder](double length) { recorder->AfterFrame(length); };
+    if (!o.record.empty()) recorder.emplace(engine, seed);
+    std::optional<LiveReload> reload;
+    if (o.watch) {
+      reload.emplace(engine);
+      // Four looks a second at the files: quick enough after a save, and cheap.
+      run.beforeFrame = [&reload, &engine] { return engine.time.frameCount() % 15 == 0 && reload->Poll(); };
+      run.notice = [&reload] { return reload->Notice(); };
     }
+    if (recorder || reload)
+      run.afterFrame = [&recorder, &reload](double length) {
+        if (recorder) recorder->AfterFrame(length);
+        if (reload) reload->AfterFrame();
+      };
     int status = o.screenshot.empty() ? RunWindow(engine, run) : RunScreenshot(engine, run);
     if (recorder) {
       const std::string start = !o.level.empty() ? "--level " + o.level : "--scene " + std::to_string(o.scene);

@@ -8,6 +8,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -456,6 +457,31 @@ TEST(FramePresenterTest, ACardCoversTheGameWithItsColourAndACloseButton) {
   Rgb disc = out.At(912, 68), cross = out.At(912, 48);
   EXPECT_GT(disc.r + disc.g + disc.b, 3 * 200);
   EXPECT_LT(cross.r + cross.g + cross.b, 3 * 90);
+}
+
+// A content error of a live reload: light words on a dark band over the top of the
+// game, which shows on below it.
+TEST(FramePresenterTest, ANoticeShowsOverTheTopOfTheGame) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene("[]"), "");
+  Offscreen out(960, 540);
+  FramePresenter presenter(out.renderer, f.engine);
+  presenter.Prepare();
+  f.Frames(1);
+  presenter.Draw(out.Full());
+  const std::vector<Uint32> game = out.Pixels();
+  presenter.DrawNotice("content/scenes/level_1_0.json: /objects/3/transform: expected an object", out.Full());
+  int light = 0, dark = 0;
+  for (int x = 0; x < 960; x += 2)
+    for (int y = 0; y < 220; y += 2) {
+      Rgb c = out.At(x, y);
+      light += c.r > 200 && c.g > 180;
+      dark += c.r + c.g + c.b < 3 * 60;
+    }
+  EXPECT_GT(light, 150) << "the words";
+  EXPECT_GT(dark, 960 / 2 * 220 / 2 / 2) << "the band";
+  const std::vector<Uint32> after = out.Pixels();
+  EXPECT_TRUE(std::equal(game.begin() + 300 * 960, game.end(), after.begin() + 300 * 960)) << "the game below";
 }
 
 // --- The screenshot mode on the shipped game --------------------------------------------

@@ -14,21 +14,53 @@ namespace vornik {
 
 class LoadContext;
 
+namespace detail {
+template <class L>
+struct LibraryCache {
+  std::map<std::string, std::unique_ptr<L>> byFolder;  // by canonical folder
+  // The folder as spelled by a caller, remembered so a repeated lookup (every sprite
+  // of every instantiated template) does not ask the file system again.
+  std::map<std::string, const L*, std::less<>> bySpelling;
+  std::vector<std::unique_ptr<L>> replaced;
+  static LibraryCache& Get() {
+    static LibraryCache cache;
+    return cache;
+  }
+  static std::string Key(const std::string& contentRoot) {
+    std::error_code ec;
+    return std::filesystem::weakly_canonical(std::filesystem::path(contentRoot.empty() ? "." : contentRoot), ec).string();
+  }
+};
+}  // namespace detail
+
 /// The library of type L for `contentRoot`, built by `load` on first use. A load that
 /// throws is not kept, so a fixed file is read again on the next use.
 template <class L>
 const L& CachedLibrary(const std::string& contentRoot, const std::function<std::unique_ptr<L>(const std::string&)>& load) {
-  static std::map<std::string, std::unique_ptr<L>> cache;
-  // The folder as spelled by the caller, remembered so a repeated lookup (every sprite
-  // of every instantiated template) does not ask the file system again.
-  static std::map<std::string, const L*, std::less<>> bySpelling;
-  if (auto known = bySpelling.find(contentRoot); known != bySpelling.end()) return *known->second;
-  std::error_code ec;
-  std::string key = std::filesystem::weakly_canonical(std::filesystem::path(contentRoot.empty() ? "." : contentRoot), ec).string();
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, load(contentRoot)).first;
-  bySpelling.emplace(contentRoot, it->second.get());
+  auto& cache = detail::LibraryCache<L>::Get();
+  if (auto known = cache.bySpelling.find(contentRoot); known != cache.bySpelling.end()) return *known->second;
+  const std::string key = detail::LibraryCache<L>::Key(contentRoot);
+  auto it = cache.byFolder.find(key);
+  if (it == cache.byFolder.end()) it = cache.byFolder.emplace(key, load(contentRoot)).first;
+  cache.bySpelling.emplace(contentRoot, it->second.get());
   return *it->second;
+}
+
+/// Puts `fresh` in place of the library of type L for `contentRoot` (a live reload of
+/// edited definitions): every later lookup, by any spelling of the folder, finds it.
+/// The library it replaces stays alive to the end of the program, because what was
+/// built from it (a sprite reference of an object that survives scene loads) may still
+/// point into it.
+template <class L>
+void ReplaceCachedLibrary(const std::string& contentRoot, std::unique_ptr<L> fresh) {
+  auto& cache = detail::LibraryCache<L>::Get();
+  std::unique_ptr<L>& slot = cache.byFolder[detail::LibraryCache<L>::Key(contentRoot)];
+  const L* old = slot.get();
+  if (slot) cache.replaced.push_back(std::move(slot));
+  slot = std::move(fresh);
+  for (auto& [spelling, library] : cache.bySpelling)
+    if (library == old) library = slot.get();
+  cache.bySpelling[contentRoot] = slot.get();
 }
 
 /// "content/sprites/ui.json" style names for messages about files below `contentRoot`.

@@ -42,9 +42,15 @@ void Content::Load(const std::string& root) {
       throw ContentError(buildFile + ": /scenes/" + std::to_string(i) + ": expected a scene file name");
     scenes_.push_back(s.get<std::string>());
   }
-  templates_ = TemplateLibrary();
-  templates_.LoadFolder(PathOf("templates"), displayRoot_ + "/templates");
+  templates_.clear();
+  templates_.emplace_back().LoadFolder(PathOf("templates"), displayRoot_ + "/templates");
   loaded_ = true;
+}
+
+void Content::ReloadTemplates() {
+  TemplateLibrary fresh;
+  fresh.LoadFolder(PathOf("templates"), displayRoot_ + "/templates");
+  templates_.push_back(std::move(fresh));
 }
 
 std::string Content::PathOf(const std::string& relative) const { return (fs::path(root_) / relative).string(); }
@@ -59,7 +65,7 @@ BuiltScene Content::BuildScene(int buildIndex,
   scene.buildIndex = buildIndex;
   scene.file = displayRoot_ + "/" + SceneFile(buildIndex);
   nlohmann::json desc = ReadJsonFile(PathOf(SceneFile(buildIndex)), scene.file);
-  LoadContext c(templates_, scene.file, root_, sceneCount());
+  LoadContext c(templates(), scene.file, root_, sceneCount());
   if (!desc.is_object()) throw ContentError(scene.file + ": /: expected a scene object {name, settings, objects}");
   for (auto it = desc.begin(); it != desc.end(); ++it)
     if (it.key() != "name" && it.key() != "settings" && it.key() != "objects" && it.key().rfind("//", 0) != 0)
@@ -106,7 +112,7 @@ void Content::CheckInstantiable(LoadContext& c, const std::vector<GameObject*>& 
     pending.pop_back();
     if (std::find(done.begin(), done.end(), use.desc) != done.end()) continue;
     done.push_back(use.desc);
-    LoadContext tc(templates_, use.desc->file, root_, sceneCount());
+    LoadContext tc(templates(), use.desc->file, root_, sceneCount());
     ObjectBuilder builder(tc);
     GameObject* root = builder.BuildTemplate(use.desc->name, "", nullptr);
     if (root) builder.ResolveReferences({root});
@@ -121,8 +127,8 @@ void Content::CheckInstantiable(LoadContext& c, const std::vector<GameObject*>& 
 
 void Content::ValidateTemplates() const {
   std::vector<std::string> errors;
-  for (auto& [name, desc] : templates_.all()) {
-    LoadContext c(templates_, desc.file, root_, sceneCount());
+  for (auto& [name, desc] : templates().all()) {
+    LoadContext c(templates(), desc.file, root_, sceneCount());
     ObjectBuilder builder(c);
     GameObject* root = builder.BuildTemplate(name, "", nullptr);
     if (root) builder.ResolveReferences({root});

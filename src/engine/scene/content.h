@@ -4,6 +4,7 @@
 //
 // build.json: {"scenes": ["scenes/menu.json", "scenes/level_1_0.json", …]}
 // A scene:    {"name": "Menu", "settings": {"gravity": [0, -9.81]}, "objects": [ … ]}
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,12 @@ class Content {
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   /// "scenes/menu.json", as written in the build list.
   const std::string& SceneFile(int buildIndex) const { return scenes_.at(static_cast<size_t>(buildIndex)); }
-  const TemplateLibrary& templates() const { return templates_; }
-  TemplateLibrary& templates() { return templates_; }
+  const TemplateLibrary& templates() const { return templates_.back(); }
+  TemplateLibrary& templates() { return templates_.back(); }
+  /// Reads the templates again (a live reload of edited files); throws ContentError and
+  /// keeps the current ones when a file cannot be read. The library it replaces stays
+  /// in memory: references built from it may still be held.
+  void ReloadTemplates();
 
   /// Reads and builds a scene without running anything. `checkSettings` reports
   /// problems with the scene's settings; `survivors` are the objects kept from earlier
@@ -58,7 +63,7 @@ class Content {
   std::string root_;
   std::string displayRoot_ = "content";
   std::vector<std::string> scenes_;
-  TemplateLibrary templates_;
+  std::deque<TemplateLibrary> templates_{1};  // the current one last; a deque keeps the others in place
   bool loaded_ = false;
 };
 

@@ -20,15 +20,14 @@ FramePresenter::FramePresenter(SDL_Renderer* renderer, Engine& engine)
   text_.SetOnDestroy([this](SDL_Texture* t) { Forget(t); });
 }
 
-std::string FramePresenter::Prepare() {
-  std::string problems;
+std::string FramePresenter::Prepare() { return PrepareSprites() + text_.LoadFonts(engine_.content.root()); }
+
+std::string FramePresenter::PrepareSprites() {
   try {
-    problems += sprites_.Prepare(SpriteLibrary::For(engine_.content.root()), engine_.content.root());
+    return sprites_.Prepare(SpriteLibrary::For(engine_.content.root()), engine_.content.root());
   } catch (const ContentError& e) {
-    problems += std::string(e.what()) + "\n";
+    return std::string(e.what()) + "\n";
   }
-  problems += text_.LoadFonts(engine_.content.root());
-  return problems;
 }
 
 namespace {

@@ -32,10 +32,14 @@ class FramePresenter {
 
   /// Makes the sprite textures and finds the fonts; returns the problems found.
   std::string Prepare();
+  /// Makes the textures of sprites that have none yet (definitions read again).
+  std::string PrepareSprites();
   /// Draws the frame into `view` (the letterboxed game area, in renderer pixels).
   void Draw(const SDL_Rect& view);
   /// Draws a card over the whole view (after Draw, before presenting).
   void DrawCard(const CardOverlay& card, const SDL_Rect& view);
+  /// A block of text on a dark band across the top of the view; nothing when empty.
+  void DrawNotice(const std::string& text, const SDL_Rect& view);
 
   /// Sprites and particles drawn in the last frame (benchmarks).
   int drawnLastFrame() const { return drawn_; }

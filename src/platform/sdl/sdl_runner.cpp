@@ -203,6 +203,7 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       double delta = std::min(0.1, std::chrono::duration<double>(now - last).count());
       if (std::abs(delta - kFrameSeconds) < kFrameSnap) delta = kFrameSeconds;
       last = now;
+      if (o.beforeFrame && o.beforeFrame()) Report(presenter.PrepareSprites());
       o.script.Feed(real, cards.showing() ? cards.input() : engine.input);
       input.BeginFrame(real);
       if (cards.showing()) cards.Update();
@@ -211,6 +212,7 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       if (o.afterFrame) o.afterFrame(delta);
       presenter.Draw(map.view);
       presenter.DrawCard(cards, map.view);
+      if (o.notice) presenter.DrawNotice(o.notice(), map.view);
       SDL_RenderPresent(renderer);
       stats.Add(Ms(now, Clock::now()));
 

@@ -44,6 +44,11 @@ struct SdlRunOptions {
   /// Called after every frame with the frame's length in seconds of real time (a
   /// recorder of play keeps those that were not 1/60 s).
   std::function<void(double)> afterFrame;
+  /// Window: called before every frame; true when the content was loaded again (the
+  /// textures of new sprites are then made).
+  std::function<bool()> beforeFrame;
+  /// Window: while this gives text, it is shown over the game (a reload's content error).
+  std::function<std::string()> notice;
 };
 
 /// The preference that holds the window's full-screen choice (1: full screen).

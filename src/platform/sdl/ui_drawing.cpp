@@ -157,6 +157,24 @@ void FramePresenter::DrawLabel(const std::string& font, const std::string& text,
   Blit(tt->fill, nullptr, {x, y, w, h}, 0, {}, SDL_FLIP_NONE, colour);
 }
 
+void FramePresenter::DrawNotice(const std::string& text, const SDL_Rect& view) {
+  if (text.empty()) return;
+  clip_ = view_ = view;
+  SDL_RenderSetClipRect(renderer_, &view);
+  ViewMap map;
+  map.view = view;
+  const float k = static_cast<float>(view.h) / map.screen.y;
+  const float x0 = static_cast<float>(view.x), x1 = x0 + static_cast<float>(view.w);
+  const float y0 = static_cast<float>(view.y), y1 = y0 + static_cast<float>(view.h) * 0.42f;
+  const SDL_Color band{25, 10, 12, 225};
+  const SDL_Vertex quad[4] = {{{x0, y0}, band, {0, 0}}, {{x1, y0}, band, {0, 0}}, {{x1, y1}, band, {0, 0}}, {{x0, y1}, band, {0, 0}}};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, quad, 4, kQuad, 6);
+  DrawLabel("body", text, 30 * k, 1800 * k, {(x0 + x1) / 2, (y0 + y1) / 2}, {1, 0.88f, 0.85f, 1}, {0, 0, 0, 0});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) {
   if (!overlay.showing()) return;
   const CardContent& card = overlay.card();
