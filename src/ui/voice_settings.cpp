@@ -17,7 +17,7 @@ VORNIK_HANDLERS(VoiceSettings, VORNIK_HANDLER_ARG(SettingsPanel_VoiceToggle, Tog
 
 void VoiceSettings::ShowStored() {
   const GameDataManager& data = *GameManager::Instance()->GameDataManager;
-  voiceToggle->SetIsOnWithoutNotify(data.voiceControl != 0);
+  if (voiceToggle) voiceToggle->SetIsOnWithoutNotify(data.voiceControl != 0);
   micSensSlider->SetValueWithoutNotify(data.micSensPref);
   sensitivityChanged_ = false;
 }

@@ -4,7 +4,8 @@
 // (set without calling their handlers, so opening changes and writes nothing).
 // Switching voice control on without a capture device shows the no-microphone notice
 // and leaves it off. The slider's value is kept at once and written to disk when the
-// dialog closes, not on every step of a drag.
+// dialog closes, not on every step of a drag. A slider alone (the tutorials' strips
+// carry one, with no switch) works the same way.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -15,7 +16,7 @@ class Toggle;
 
 class VoiceSettings : public Component {
  public:
-  Ref<Toggle> voiceToggle;
+  Ref<Toggle> voiceToggle;  // may be unset: a slider alone
   Ref<Slider> micSensSlider;
   /// The no-microphone notice, shown when voice control cannot be turned on.
   Ref<GameObject> noMicPopup;

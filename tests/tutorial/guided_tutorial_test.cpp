@@ -135,6 +135,7 @@ TEST_F(GuidedTutorialTest, TheAimPercentageThenTheShotStep) {
   ASSERT_TRUE(HasStage("Step2"));
   ASSERT_FALSE(shown.empty());
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
+  for (int v : shown) EXPECT_LE(v, 100);
   EXPECT_EQ(shown.back(), 100);
   EXPECT_FLOAT_EQ(Tutor().angleAccumulated(), 100);
 
@@ -150,6 +151,37 @@ TEST_F(GuidedTutorialTest, TheAimPercentageThenTheShotStep) {
   EXPECT_EQ(Level().gameState(), GameState::Awaiting);
 }
 
+// The aim step samples every 0.25 s: a swing that leaves and returns between two
+// samples adds nothing, while the same travel held across a sample counts.
+TEST_F(GuidedTutorialTest, AnAimSwingBetweenTwoSamplesAddsNothing) {
+  StartInYard();
+  for (int i = 0; i < 4; ++i) Tap();
+  ASSERT_TRUE(UntilStage("Step1b"));
+  Vornik& head = *Get<Vornik>("Kit/Creature/Head");
+  head.SetEnabled(false);  // the test holds the aim
+  head.angle = 30;
+  Frames(20);
+  // Find a sample: the first frame in which a small step of the aim is counted.
+  const float before = Tutor().angleAccumulated();
+  head.angle = 33;
+  ASSERT_TRUE(RunUntil([&] { return Tutor().angleAccumulated() != before; }, 20));
+  const float sampled = Tutor().angleAccumulated();
+  EXPECT_NEAR(sampled - before, 3 / 1.5f, 1e-4);
+  // Up by 30 and back again within the next 0.25 s.
+  head.angle = 63;
+  Frames(10);
+  head.angle = 33;
+  Frames(30);
+  EXPECT_FLOAT_EQ(Tutor().angleAccumulated(), sampled);
+  // Held up there across a sample, the same swing counts twice: up and down.
+  head.angle = 63;
+  Frames(20);
+  head.angle = 33;
+  Frames(20);
+  EXPECT_NEAR(Tutor().angleAccumulated() - sampled, 2 * 30 / 1.5f, 1e-3);
+  EXPECT_FALSE(HasStage("Step2"));
+}
+
 // The swipe step counts a camera move with exactly one finger down; a pinch, whose two
 // fingers move the camera too, does not.
 TEST_F(GuidedTutorialTest, APinchIsNoSwipe) {
@@ -158,21 +190,36 @@ TEST_F(GuidedTutorialTest, APinchIsNoSwipe) {
   Frames(70);
   Camera& cam = *Camera::main();
   const float x = cam.transform().position().x;
+  const float ortho = cam.orthographicSize;
   engine->input.PointerDown(0, {700, 540});
   engine->input.PointerDown(1, {1200, 540});
   runner->Step();
   for (int i = 1; i <= 20; ++i) {
     engine->input.PointerMove(0, {700.0f - 10 * i, 540});
     engine->input.PointerMove(1, {1200.0f + 10 * i, 540});
+    // The camera also moves sideways while both fingers are down (as at a level's end,
+    // where the view is held inside the bounds).
+    Vec3 p = cam.transform().position();
+    cam.transform().SetPosition({p.x + 0.05f, p.y, p.z});
     runner->Step();
   }
-  EXPECT_NE(cam.orthographicSize, 8.5f);
+  EXPECT_NE(cam.orthographicSize, ortho) << "the pinch zoomed";
+  EXPECT_NE(cam.transform().position().x, x);
   EXPECT_FALSE(HasStage("Step4"));
   engine->input.PointerUp(1);
   engine->input.PointerUp(0);
   Frames(2);
-  (void)x;
   EXPECT_FALSE(HasStage("Step4"));
+  // The same camera, dragged with one finger, passes the step.
+  engine->input.PointerDown(0, {1200, 540});
+  runner->Step();
+  for (int i = 1; i <= 10 && !HasStage("Step4"); ++i) {
+    engine->input.PointerMove(0, {1200.0f - 40 * i, 540});
+    runner->Step();
+  }
+  engine->input.PointerUp(0);
+  runner->Step();
+  EXPECT_TRUE(HasStage("Step4"));
 }
 
 // The top-up adds a marker only at exactly one marker left, and stops for good at the

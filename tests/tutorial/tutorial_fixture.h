@@ -24,6 +24,13 @@ class ShippedGame : public ::testing::Test {
  public:
   using Json = nlohmann::ordered_json;
 
+  /// The game goes first: its teardown may still trace (a preference saved as the
+  /// last scene closes) into `events`.
+  ~ShippedGame() override {
+    runner.reset();
+    engine.reset();
+  }
+
   void Launch(const LaunchPoint& start, const std::string& inputFile = "") {
     runner.reset();
     engine.reset();
