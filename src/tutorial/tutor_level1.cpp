@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "level/level_manager.h"
 #include "level/vornik.h"
+#include "core/locale/loaded_texts.h"
 #include "tutorial/shot_top_up.h"
 
 namespace vornik {
@@ -34,8 +35,8 @@ const WaitForSeconds kThreeSec(3);
 
 void TutorLevel1::Stage(const char* name) { TraceTutorialStage(engine(), "first-level", name); }
 
-void TutorLevel1::Say(const char* text) {
-  tutorText->text = text;
+void TutorLevel1::Say(const char* key) {
+  tutorText->text = LoadedTexts().Text(key);
   tutorTextAnimator->SetTrigger("fadein");
 }
 
@@ -57,7 +58,7 @@ Sequence TutorLevel1::Step1() {
   bool hit25once = false;
   vornik->cantSpit = true;
   tutorImg->sprite = tutorMic;
-  Say("use your soft voice to aim");
+  Say("TUTOR1_AIM_TEXT");  // "use your soft voice to aim"
   tutohint1->SetActive(true);
   for (;;) {
     if (vornik->angle >= 50) {
@@ -80,7 +81,7 @@ Sequence TutorLevel1::Step2() {
   vornik->cantSpit = false;
   bool passed = false;
   co_await kOneSec;
-  Say("now give a sharp sound, protip: spit on your screen");
+  Say("TUTOR1_SHOOT_TEXT");  // "now give a sharp sound, protip: spit on your screen"
   for (;;) {
     if (levelManager->existingSpit) passed = true;
     const GameState state = levelManager->gameState();
@@ -96,7 +97,7 @@ Sequence TutorLevel1::Step3() {
   co_await kOneSec;
   const float savedX = mainCam_->transform().position().x;
   tutorImg->sprite = tutorSwipe;
-  Say("Swipe to navigate");
+  Say("TUTOR1_SWIPE_TEXT");  // "Swipe to navigate"
   while (!(mainCam_->transform().position().x != savedX && input().touchCount() == 1)) co_await WaitForFrame{};
   tutorTextAnimator->SetTrigger("fadeout");
   StartSequence(Step4());
@@ -107,7 +108,7 @@ Sequence TutorLevel1::Step4() {
   co_await kOneSec;
   const float savedOrhto = mainCam_->orthographicSize;
   tutorImg->sprite = tutorZoom;
-  Say("Pinch to Zoom In or Out");
+  Say("TUTOR1_PINCH_TEXT");  // "Pinch to Zoom In or Out"
   while (mainCam_->orthographicSize == savedOrhto) co_await WaitForFrame{};
   tutorTextAnimator->SetTrigger("fadeout");
   StartSequence(Step5());
@@ -118,7 +119,7 @@ Sequence TutorLevel1::Step5() {
   co_await kOneSec;
   const float savedMLevel = micSlider->value;
   tutorImg->SetEnabled(false);
-  Say("Adjust microphone sensitivity");
+  Say("TUTOR1_MICSENS_TEXT");  // "Adjust microphone sensitivity"
   tutorArrow->SetEnabled(true);
   while (micSlider->value == savedMLevel) co_await WaitForFrame{};
   tutorTextAnimator->SetTrigger("fadeout");
@@ -153,7 +154,7 @@ Sequence TutorLevel1::FiveThree() {
 Sequence TutorLevel1::Step6() {
   Stage("Step6");
   co_await kOneSec;
-  Say("Complete the level");
+  Say("TUTOR1_COMPLETE_TEXT");  // "Complete the level"
   co_await kTwoSec;
   tutorTextAnimator->SetTrigger("fadeoutnormal");
   StartSequence(Step7());

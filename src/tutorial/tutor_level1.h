@@ -71,8 +71,9 @@ class TutorLevel1 : public Component {
   Sequence Step6();
   Sequence Step7();
   void Stage(const char* name);
-  /// Sets the instruction and fades it in.
-  void Say(const char* text);
+  /// Sets the instruction, a text of the language files by key, in the loaded language
+  /// and fades it in.
+  void Say(const char* key);
 
   Ref<Camera> mainCam_;
   bool fiveOne_ = false;

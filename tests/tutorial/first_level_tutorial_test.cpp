@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "level/vornik.h"
 #include "support/widget_touch.h"
 #include "tutorial/tutor_level1.h"
@@ -144,6 +145,25 @@ TEST_F(FirstLevelTutorialTest, FromEpisodeOneThroughTheIntroAndTheTutorialToAWin
   const GameData& data = GameManager::Instance()->GameDataManager->liveData;
   EXPECT_EQ(data.seasons[1].levels[0].score, Named("result")[0]["score"].get<int>());
   EXPECT_EQ(data.seasons[0].levels[0].score, 0);
+}
+
+// Every text of the tutorial reads in the loaded language: the instructions as each
+// step sets them, the aim hints and the settings card.
+TEST_F(FirstLevelTutorialTest, TheTutorialSpeaksTheLoadedLanguage) {
+  language = "de";
+  Launch({kSceneAfterIntro, std::nullopt});
+  ASSERT_TRUE(UntilStage("Step1"));
+  EXPECT_EQ(Get<Text>(kTutor + "/Instruction")->text, "Ziele mit deiner leisen Stimme");
+  EXPECT_EQ(Get<Text>(kTutor + "/AimHintUp/Caption")->text, "h\u00f6her\u2026");
+  Find(kTutor + "/SettingsCard")->SetActive(true);
+  EXPECT_EQ(Get<Text>(kTutor + "/SettingsCard/Box/Header")->text, "Einstellungen");
+  EXPECT_EQ(Get<Text>(kTutor + "/SettingsCard/Box/CloseButton/Label")->text, "Schlie\u00dfen");
+  Tutor().FiveOneComp();
+  Tutor().fiveTwoComp();
+  Tutor().fiveThreeComp();
+  ASSERT_TRUE(UntilStage("Step2"));
+  const std::string shoot = "Jetzt ein kurzer, scharfer Laut \u2013 Profi-Tipp: Spuck auf den Bildschirm";
+  EXPECT_TRUE(RunUntil([&] { return Get<Text>(kTutor + "/Instruction")->text == shoot; }, 60 * 5));
 }
 
 // The aim step: the thresholds are inclusive, 25 only counts once 50 was reached, and

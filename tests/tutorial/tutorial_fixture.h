@@ -38,6 +38,7 @@ class ShippedGame : public ::testing::Test {
     engine = std::make_unique<Engine>();
     engine->logToStderr = false;
     engine->application.dataDirectoryOverride = data.str();
+    engine->application.languageOverride = language;
     engine->trace.AddListener([this](const Json& e) { events.push_back(e); });
     LaunchGame(*engine, VORNIK_SOURCE_CONTENT, start);
     runner = inputFile.empty() ? std::make_unique<HeadlessRunner>(*engine)
@@ -81,6 +82,7 @@ class ShippedGame : public ::testing::Test {
   int Scene() const { return engine->scenes.activeBuildIndex(); }
 
   TempDir data;
+  std::string language;  // the system's when empty
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessRunner> runner;
   std::vector<Json> events;
