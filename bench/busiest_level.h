@@ -3,6 +3,7 @@
 // pieces (the first of them when several tie).
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
@@ -15,17 +16,27 @@ namespace vornik::bench {
 inline std::pair<int, int> BusiestLevel(const std::string& content, const std::string& dataDir) {
   std::pair<int, int> best{1, 0};
   int most = -1;
-  Engine probe;
-  probe.logToStderr = false;
-  probe.application.dataDirectoryOverride = dataDir;
-  LaunchGame(probe, content, {});
-  const auto seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
-  for (size_t s = 0; s < seasons.size(); ++s)
-    for (size_t l = 0; l < seasons[s].levels.size(); ++l) {
-      BuiltScene scene = probe.content.BuildScene(seasons[s].levels[l].buildIndex);
+  std::vector<size_t> levels;
+  {
+    Engine probe;
+    probe.logToStderr = false;
+    probe.application.dataDirectoryOverride = dataDir;
+    LaunchGame(probe, content, {});
+    for (const auto& season : GameManager::Instance()->GameDataManager->liveData.seasons)
+      levels.push_back(season.levels.size());
+  }
+  // Each level as the game starts it: its pieces are those of the running scene.
+  for (size_t s = 0; s < levels.size(); ++s)
+    for (size_t l = 0; l < levels[s]; ++l) {
+      Engine probe;
+      probe.logToStderr = false;
+      probe.application.dataDirectoryOverride = dataDir;
+      LaunchPoint start;
+      start.level = std::make_pair(static_cast<int>(s), static_cast<int>(l));
+      LaunchGame(probe, content, start);
       int pieces = 0;
-      for (auto& o : scene.objects) pieces += o->GetComponent<Structure>() != nullptr;
-      if (pieces > most) most = pieces, best = {static_cast<int>(s), static_cast<int>(l)};
+      for (auto& o : probe.world.objects()) pieces += o->GetComponent<Structure>() != nullptr;
+      if (pieces > most) most = pieces, best = *start.level;
     }
   return best;
 }
