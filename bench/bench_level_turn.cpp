@@ -65,6 +65,10 @@ b2Body* CopyBody(b2World& world, const b2Body& body) {
   return copy;
 }
 
+/// One frame of the turn; its own function so that a profiler can take the turn apart
+/// (valgrind --tool=callgrind --toggle-collect='*TurnFrame*').
+[[gnu::noinline]] void TurnFrame(Engine& engine) { engine.RunFrame(kFrame); }
+
 struct TurnRun {
   double turnMs = 0;       // wall time of the game from the tap to the end of the turn
   double gameSeconds = 0;  // game time of the same span
@@ -103,7 +107,7 @@ TurnRun PlayTurn(const std::string& content, std::pair<int, int> level) {
   double seenAt = -1;  // fixed time at which the projectile was first in the world
   run.lateSource = std::make_unique<b2World>(b2Vec2(0, 0));
   for (int i = 0; i < 60 * 120; ++i) {
-    engine.RunFrame(kFrame);
+    TurnFrame(engine);
     if (seenAt < 0 && lm->existingSpit) seenAt = engine.time.fixedTime();
     // Copied once a physics step has applied the launch force, so the copy flies as
     // the game's projectile does. Not timed.

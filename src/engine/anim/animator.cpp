@@ -211,17 +211,43 @@ GameObject* Animator::Target(const std::string& path) const {
 
 void Animator::ApplyPose() {
   const AnimState& s = controller.controller->states[static_cast<size_t>(state_)];
-  for (const AnimTrack& tr : s.tracks) ApplyTrack(tr, time_);
+  if (targetsOf_ != &s) {
+    targets_.assign(s.tracks.size(), {});
+    targetsOf_ = &s;
+  }
+  for (size_t i = 0; i < s.tracks.size(); ++i) ApplyTrack(s.tracks[i], time_, &targets_[i]);
 }
 
-void Animator::ApplyTrack(const AnimTrack& tr, float at) {
-  GameObject* o = Target(tr.path);
-  if (!o || tr.keys.empty()) return;
+void Animator::ApplyTrack(const AnimTrack& tr, float at, TrackTarget* cached) {
+  if (tr.keys.empty()) return;
+  GameObject* o = cached ? cached->object.Get() : nullptr;
+  RectTransform* rect = nullptr;
+  if (o) {
+    rect = cached->rect.Get();
+  } else {
+    o = Target(tr.path);
+    if (!o) return;
+    rect = tr.property == AnimProperty::Position ? o->GetComponent<RectTransform>() : nullptr;
+    if (cached) {
+      *cached = {o, rect, {}, {}};
+      if (tr.property == AnimProperty::Alpha || tr.property == AnimProperty::Color) {
+        o->ForEachComponent<SpriteRenderer>([cached](SpriteRenderer& sr) { cached->sprites.emplace_back(&sr); });
+        o->ForEachComponent<Graphic>([cached](Graphic& g) { cached->graphics.emplace_back(&g); });
+      }
+    }
+  }
+  // A tint of the components found at the state's first pose (none of them gone since).
+  auto tint = [cached](auto paint) {
+    for (const Ref<SpriteRenderer>& sr : cached->sprites)
+      if (SpriteRenderer* p = sr.Get()) paint(p->color);
+    for (const Ref<Graphic>& g : cached->graphics)
+      if (Graphic* p = g.Get()) paint(p->color);
+  };
   Sample k = At(tr, at);
   Transform& t = o->transform();
   switch (tr.property) {
     case AnimProperty::Position: {
-      if (auto* rt = o->GetComponent<RectTransform>()) {
+      if (auto* rt = rect) {
         rt->anchoredPosition = {Value(k, 0), Value(k, 1)};
       } else {
         Vec3 p = t.localPosition();
@@ -235,14 +261,20 @@ void Animator::ApplyTrack(const AnimTrack& tr, float at) {
       break;
     }
     case AnimProperty::Rotation: t.SetLocalRotation(Value(k, 0)); break;
-    case AnimProperty::Alpha: SetAlpha(*o, Value(k, 0)); break;
+    case AnimProperty::Alpha:
+      if (cached) tint([a = Value(k, 0)](Color& c) { c.a = a; });
+      else SetAlpha(*o, Value(k, 0));
+      break;
     case AnimProperty::GroupAlpha: {
       auto* g = o->GetComponent<AlphaGroup>();
       if (!g) g = o->AddComponent<AlphaGroup>();
       g->alpha = Value(k, 0);
       break;
     }
-    case AnimProperty::Color: SetColor(*o, {Value(k, 0), Value(k, 1), Value(k, 2), Value(k, 3)}); break;
+    case AnimProperty::Color:
+      if (cached) tint([v = Color{Value(k, 0), Value(k, 1), Value(k, 2), Value(k, 3)}](Color& c) { c = v; });
+      else SetColor(*o, {Value(k, 0), Value(k, 1), Value(k, 2), Value(k, 3)});
+      break;
     case AnimProperty::Sprite:
       o->ForEachComponent<SpriteRenderer>([&k](SpriteRenderer& sr) { sr.sprite = k.a->sprite; });
       o->ForEachComponent<Image>([&k](Image& im) { im.sprite = k.a->sprite; });

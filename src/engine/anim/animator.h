@@ -18,6 +18,10 @@
 
 namespace vornik {
 
+class Graphic;
+class RectTransform;
+class SpriteRenderer;
+
 class Animator : public Component {
  public:
   AnimControllerRef controller;
@@ -51,8 +55,18 @@ class Animator : public Component {
   void Enter(int state);
   /// Enters `state` from a clip cut short, settling that clip first.
   void CutTo(int state);
+  /// What a track of the current state animates, found at its first use in the state:
+  /// a path lookup per track per frame was most of a looping animator's cost. An
+  /// object destroyed since is looked up again.
+  struct TrackTarget {
+    Ref<GameObject> object;
+    Ref<RectTransform> rect;  // a UI widget's, for Position tracks
+    // What Alpha and Color tracks tint: the object's sprite renderers and UI graphics.
+    std::vector<Ref<SpriteRenderer>> sprites;
+    std::vector<Ref<Graphic>> graphics;
+  };
   void ApplyPose();
-  void ApplyTrack(const AnimTrack& track, float at);
+  void ApplyTrack(const AnimTrack& track, float at, TrackTarget* cached = nullptr);
   void FireEvents(float from, float to);
   bool TakeTransition(bool clipEnded);
   GameObject* Target(const std::string& path) const;
@@ -64,6 +78,8 @@ class Animator : public Component {
   // The controller whose current state has finished its clip with no onEnd transition
   // to take (nothing to advance until a trigger or Play); none while the clip runs.
   const AnimController* settled_ = nullptr;
+  const AnimState* targetsOf_ = nullptr;  // the state targets_ belong to
+  std::vector<TrackTarget> targets_;
   std::set<std::string> triggers_;
   std::vector<std::string> sent_;
 };
