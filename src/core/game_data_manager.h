@@ -36,15 +36,21 @@ class GameDataManager : public Component {
   void LoadPrefs();
   /// Writes the preferences and flushes the store to disk.
   void SavePrefs();
-  /// Merges the save file's progress into liveData. No file: nothing changes. A file
-  /// that cannot be read or is damaged is renamed aside (kept), logged, and liveData
-  /// keeps its authored values.
+  /// Merges the save file's progress into liveData, after removing the temporary files
+  /// of interrupted saves. No file: nothing changes. A damaged file (also one beyond
+  /// the size limit or with a value out of its range) is renamed aside (kept); a file
+  /// that exists but cannot be read (no permission, a folder in its place) is left
+  /// where it is and never saved over, nor is a damaged file that could not be kept
+  /// aside. Each case is logged and liveData keeps its authored values.
   void LoadFile();
-  /// Writes liveData to the save file atomically; a failure is logged and the old
-  /// file stays as it was.
+  /// Writes liveData to the save file atomically; a failure is logged, shown to the
+  /// player as a one-line notice, and the old file stays as it was.
   void SaveFile();
 
   std::filesystem::path SaveFilePath() const;
+
+ private:
+  std::string saveRefusal_;  // why SaveFile must not write over the file; empty: it may
 };
 
 }  // namespace vornik

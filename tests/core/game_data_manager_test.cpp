@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "core/locale/loaded_texts.h"
 #include "core/progress/progress_file.h"
+#include "engine/core/notice.h"
 #include "engine/io/files.h"
 #include "engine/prefs/player_prefs.h"
 #include "support/game_fixture.h"
@@ -120,6 +124,124 @@ TEST_F(GameDataTest, ADamagedPreferenceFileIsKeptAsideAndDefaultsAreUsed) {
   for (auto& f : fs::directory_iterator(data.path()))
     kept |= f.path().filename().string().rfind("preferences.txt.damaged-", 0) == 0;
   EXPECT_TRUE(kept);
+}
+
+// A stored catalogue shaped like kCatalogue's, with progress in season 1.
+GameData StoredCatalogue() {
+  GameData d;
+  d.coins = 40;
+  d.seasons = {{"Tutorial", {{1, false, 100, 0, 0}}}, {"One", {{2, false, 300, 280, 3}, {3, false, 400, 0, 0}}}};
+  return d;
+}
+
+void WriteSave(const fs::path& file, const GameData& data) {
+  Result<Bytes> bytes = WriteGameData(data);
+  ASSERT_TRUE(bytes);
+  fs::create_directories(file.parent_path());
+  ASSERT_TRUE(WriteFileAtomic(file, *bytes));
+}
+
+std::vector<std::string> KeptAside(const fs::path& folder, const std::string& name) {
+  std::vector<std::string> kept;
+  for (auto& f : fs::directory_iterator(folder))
+    if (f.path().filename().string().rfind(name + ".damaged-", 0) == 0) kept.push_back(f.path().filename());
+  return kept;
+}
+
+TEST_F(GameDataTest, AValueOutOfItsRangeMakesTheSaveDamagedAndNothingOfItIsTaken) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* fault;
+    std::function<void(GameData&)> spoil;
+  };
+  const Case cases[] = {
+      {"seasons[1].levels[0].starCount is 4, expected 0 to 3", [](GameData& d) { d.seasons[1].levels[0].starCount = 4; }},
+      {"seasons[1].levels[1].starCount is -1", [](GameData& d) { d.seasons[1].levels[1].starCount = -1; }},
+      {"seasons[1].levels[0].score is -5", [](GameData& d) { d.seasons[1].levels[0].score = -5; }},
+      {"seasons[0].levels[0].starCount is 2147483647",
+       [](GameData& d) { d.seasons[0].levels[0].starCount = INT32_MAX; }},
+      {"coins is -1, expected a finite number", [](GameData& d) { d.coins = -1; }},
+      {"coins is nan", [nan](GameData& d) { d.coins = nan; }},
+      {"marshmellows is inf", [inf](GameData& d) { d.marshmellows = inf; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove_all(data.path());
+    GameData stored = StoredCatalogue();
+    c.spoil(stored);
+    WriteSave(SavePath(), stored);
+    events.clear();
+    Launch();
+    const GameData& live = Data().liveData;
+    EXPECT_FLOAT_EQ(live.coins, 5) << "authored values";
+    EXPECT_EQ(live.seasons[1].levels[0].starCount, 0);
+    EXPECT_EQ(live.seasons[1].levels[0].score, 0);
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_NE(Logs()[0].find(SavePath().string() + ": " + c.fault), std::string::npos) << Logs()[0];
+    EXPECT_EQ(KeptAside(data.path(), "save.dat").size(), 1u);
+    EXPECT_FALSE(fs::exists(SavePath()));
+  }
+  // The values the game itself writes at their limits load as they are.
+  fs::remove_all(data.path());
+  GameData edge = StoredCatalogue();
+  edge.coins = 0;
+  edge.seasons[1].levels[1].score = INT32_MAX;
+  WriteSave(SavePath(), edge);
+  events.clear();
+  Launch();
+  EXPECT_EQ(Data().liveData.seasons[1].levels[1].score, INT32_MAX);
+  EXPECT_EQ(Data().liveData.seasons[1].levels[0].starCount, 3);
+  EXPECT_TRUE(Logs().empty());
+}
+
+TEST_F(GameDataTest, ASaveBeyondTheSizeLimitIsKeptAsideUnparsed) {
+  fs::create_directories(data.path());
+  std::ofstream(SavePath(), std::ios::binary) << "x";
+  fs::resize_file(SavePath(), kMaxStoredFileBytes + 1);
+  Launch();
+  EXPECT_FLOAT_EQ(Data().liveData.coins, 5);
+  ASSERT_EQ(Logs().size(), 1u);
+  EXPECT_NE(Logs()[0].find("larger than 1048576 bytes"), std::string::npos) << Logs()[0];
+  EXPECT_EQ(KeptAside(data.path(), "save.dat").size(), 1u);
+}
+
+TEST_F(GameDataTest, ASaveOutOfReachIsLeftAsItIsNeverSavedOverAndThePlayerIsTold) {
+  // A folder in the save's place (root reads any file, so permissions cannot stand in).
+  fs::create_directories(SavePath() / "progress");
+  std::ofstream(SavePath() / "progress" / "inside.txt") << "the player's";
+  Launch();
+  EXPECT_FLOAT_EQ(Data().liveData.coins, 5) << "the game plays with the authored catalogue";
+  ASSERT_EQ(Logs().size(), 1u);
+  EXPECT_NE(Logs()[0].find(SavePath().string() + " cannot be read: it is a folder"), std::string::npos) << Logs()[0];
+  EXPECT_NE(Logs()[0].find("not saved over"), std::string::npos) << Logs()[0];
+  EXPECT_TRUE(KeptAside(data.path(), "save.dat").empty()) << "not damaged: nothing is renamed";
+
+  Data().liveData.coins = 99;
+  Data().SaveFile();
+  EXPECT_TRUE(EventsNamed("save").empty());
+  EXPECT_EQ(testing::ReadText(SavePath() / "progress" / "inside.txt"), "the player's");
+  EXPECT_EQ(testing::Entries(data.path()), (std::vector<std::string>{"save.dat"}));
+  auto notices = EventsNamed("notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["text"], "Your progress could not be saved.");
+  EXPECT_EQ(Notice::Of(*engine).Current(), "Your progress could not be saved.");
+  Frames(static_cast<int>(Notice::kShownSeconds * 60) + 1);
+  EXPECT_EQ(Notice::Of(*engine).Current(), "") << "the notice goes after a few seconds";
+}
+
+TEST_F(GameDataTest, ASaveThatCannotBeWrittenIsShownToThePlayer) {
+  Launch();
+  // After start-up, a file takes the data folder's place: the save has nowhere to go.
+  fs::remove_all(data.path());
+  testing::WriteText(data.path(), "in the way");
+  Data().SaveFile();
+  EXPECT_TRUE(EventsNamed("save").empty());
+  auto notices = EventsNamed("notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["text"], LoadedTexts().texts.at("NOTICE_SAVE_FAILED"));
+  ASSERT_FALSE(Logs().empty());
+  EXPECT_NE(Logs().back().find("Save file not written: "), std::string::npos) << Logs().back();
+  EXPECT_EQ(testing::ReadText(data.path()), "in the way");
 }
 
 }  // namespace

@@ -87,6 +87,26 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   return errno;
 }
 
+// Reads fd to its end into bytes. Returns 0, an errno value, or EFBIG once more than
+// maxBytes arrive.
+int ReadLimited(int fd, std::size_t maxBytes, Bytes& bytes) {
+  std::uint8_t buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) return EFBIG;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+}
+
+std::string TooLargeText(std::size_t maxBytes) {
+  return "larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 }  // namespace
 
 bool FileExists(const fs::path& path) {
@@ -94,21 +114,45 @@ bool FileExists(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-Result<Bytes> ReadFile(const fs::path& path) {
+Result<Bytes> ReadFile(const fs::path& path, std::size_t maxBytes) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) return SystemError("cannot open", path, errno);
   Bytes bytes;
-  std::uint8_t buffer[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return SystemError("cannot read", path, errno);
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
+  int error = ReadLimited(fd.Get(), maxBytes, bytes);
+  if (error == EFBIG) return Error{path.string() + ": " + TooLargeText(maxBytes)};
+  if (error != 0) return SystemError("cannot read", path, error);
   return bytes;
+}
+
+StoredFile ReadStoredFile(const fs::path& path, std::size_t maxBytes) {
+  StoredFile file;
+  auto unreadable = [&](std::string reason) {
+    file.state = StoredFile::State::Unreadable;
+    file.problem = path.string() + " cannot be read: " + std::move(reason);
+    return file;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return file;  // nothing there (a dangling link included)
+    return unreadable(Reason(errno));
+  }
+  if (S_ISDIR(st.st_mode)) return unreadable("it is a folder, not a file");
+  if (!S_ISREG(st.st_mode)) return unreadable("it is not a regular file");
+  auto tooLarge = [&] {
+    file.state = StoredFile::State::TooLarge;
+    file.problem = path.string() + ": " + TooLargeText(maxBytes);
+    return file;
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
+  // Non-blocking, in case something else took the name between the check and here.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.Get() < 0) return unreadable(Reason(errno));
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable("it is not a regular file");
+  int error = ReadLimited(fd.Get(), maxBytes, file.bytes);
+  if (error == EFBIG) return tooLarge();
+  if (error != 0) return unreadable(Reason(error));
+  file.state = StoredFile::State::Read;
+  return file;
 }
 
 Status WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {

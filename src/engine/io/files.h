@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/io/result.h"
@@ -17,8 +18,32 @@ using Bytes = std::vector<std::uint8_t>;
 /// True when a regular file (or a link to one) exists at path.
 bool FileExists(const std::filesystem::path& path);
 
-/// Reads the whole file. The error names the file and the system's reason.
-Result<Bytes> ReadFile(const std::filesystem::path& path);
+/// The largest save or preference file the game reads: far beyond any real one (a
+/// full catalogue is a few kilobytes), small enough that refusing a hostile file costs
+/// nothing.
+inline constexpr std::size_t kMaxStoredFileBytes = std::size_t{1} << 20;
+
+/// Reads the whole file, at most maxBytes of it: a longer file (or a device that never
+/// ends) is an error. The error names the file and the system's reason.
+Result<Bytes> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxStoredFileBytes);
+
+/// A save or preference file as start-up finds it.
+struct StoredFile {
+  enum class State {
+    Missing,     ///< nothing at the path: the first launch
+    Read,        ///< bytes holds the whole file
+    Unreadable,  ///< something is there that cannot be read (permissions, a folder, a
+                 ///< device): not a damaged file; it must be left where it is
+    TooLarge,    ///< a file beyond the size limit: not one the game wrote (damaged)
+  };
+  State state = State::Missing;
+  Bytes bytes;
+  std::string problem;  ///< Unreadable and TooLarge: names the file and the reason
+};
+
+/// Reads a stored file without ever blocking on it (a FIFO or device in its place is
+/// Unreadable) and without holding more than maxBytes of it in memory.
+StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxStoredFileBytes);
 
 /// Replaces path with bytes atomically: writes a temporary file in the same folder,
 /// flushes it to the disk, renames it over path and flushes the folder. On any

@@ -20,8 +20,9 @@ class PlayerPrefs : public Subsystem {
  public:
   explicit PlayerPrefs(Engine& engine) : engine_(engine) {}
 
-  /// The store, loaded from its file the first time (a damaged file is kept aside,
-  /// logged, and the defaults are used).
+  /// The store, loaded from its file the first time, after removing the temporary
+  /// files of interrupted writes (a damaged or unreadable file is logged and the
+  /// defaults are used; see PreferenceStore::Load).
   PreferenceStore& store();
   /// Writes the store to disk atomically; logs a failure. Traces {"event":"prefs",…}.
   bool Flush();

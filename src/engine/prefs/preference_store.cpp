@@ -135,27 +135,34 @@ Result<Entries> Parse(std::string_view text) {
 
 std::optional<std::string> PreferenceStore::Load() {
   values_.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec) && !ec) return std::nullopt;
-  Result<Bytes> bytes = ReadFile(file_);
+  keepOff_.reset();
   std::string problem;
-  if (bytes) {
-    Result<Entries> entries =
-        Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (entries) {
-      values_ = std::move(*entries);
-      return std::nullopt;
+  StoredFile file = ReadStoredFile(file_);
+  switch (file.state) {
+    case StoredFile::State::Missing: return std::nullopt;  // the first launch
+    case StoredFile::State::Unreadable:
+      // Not damaged, only out of reach: the player's file stays as it is.
+      keepOff_ = file.problem;
+      return file.problem + "; using the default preferences and leaving the file as it is";
+    case StoredFile::State::TooLarge: problem = file.problem + "; the file is damaged"; break;
+    case StoredFile::State::Read: {
+      Result<Entries> entries =
+          Parse(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+      if (entries) {
+        values_ = std::move(*entries);
+        return std::nullopt;
+      }
+      problem = file_.string() + ":" + entries.ErrorMessage() + "; the file is damaged";
+      break;
     }
-    problem = file_.string() + ":" + entries.ErrorMessage() + "; the file is damaged";
-  } else {
-    problem = bytes.ErrorMessage();
   }
   Result<std::filesystem::path> aside = KeepAside(file_);
   if (aside) {
     return problem + "; kept it as " + aside->string() + " and using the default preferences";
   }
+  keepOff_ = "the damaged " + file_.string() + " could not be kept aside";
   return problem + "; could not keep it aside (" + aside.ErrorMessage() +
-         "); using the default preferences";
+         "); using the default preferences and leaving the file as it is";
 }
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -188,6 +195,7 @@ std::string PreferenceStore::Serialize() const {
 }
 
 Status PreferenceStore::Flush() const {
+  if (keepOff_) return Error{"not written over: " + *keepOff_};
   if (file_.has_parent_path()) {
     Result<std::filesystem::path> folder = EnsureFolder(file_.parent_path());
     if (!folder) return std::move(folder).TakeError();

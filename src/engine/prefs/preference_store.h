@@ -26,10 +26,12 @@ class PreferenceStore {
   explicit PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
 
   /// Replaces the contents with the file's. A missing file is the first launch: the
-  /// store stays empty and nothing is reported. A file that cannot be read or is
-  /// damaged is kept aside (KeepAside), the store stays empty (every key reads its
-  /// default), and the message to log is returned: it names the file and line, what
-  /// was wrong and where the file went.
+  /// store stays empty and nothing is reported. A damaged file (also one beyond the
+  /// size limit) is kept aside (KeepAside); a file that exists but cannot be read (no
+  /// permission, a folder in its place) is left where it is and Flush never writes over
+  /// it, nor over a damaged file that could not be kept aside. In each of these cases the
+  /// store stays empty (every key reads its default) and the message to log is
+  /// returned: it names the file (and line), what was wrong and where the file went.
   std::optional<std::string> Load();
 
   /// The integer under key, or defaultValue if key is missing or holds a float.
@@ -43,7 +45,8 @@ class PreferenceStore {
   void DeleteAll() { values_.clear(); }
 
   /// Writes every entry to the file atomically (creating its folder if needed). On
-  /// failure the old file is untouched and the error names the file.
+  /// failure the old file is untouched and the error names the file. Refused after a
+  /// Load that had to leave the file where it was.
   Status Flush() const;
 
   const std::filesystem::path& File() const { return file_; }
@@ -53,6 +56,7 @@ class PreferenceStore {
  private:
   std::filesystem::path file_;
   std::map<std::string, std::variant<std::int32_t, float>> values_;
+  std::optional<std::string> keepOff_;  // why Flush must not write over the file
 };
 
 }  // namespace vornik

@@ -40,6 +40,9 @@ class FramePresenter {
   void DrawCard(const CardOverlay& card, const SDL_Rect& view);
   /// A block of text on a dark band across the top of the view; nothing when empty.
   void DrawNotice(const std::string& text, const SDL_Rect& view);
+  /// The game's one-line notice to the player (Notice) on a dark band along the bottom
+  /// of the view; nothing when empty. Drawn last, so that nothing covers it.
+  void DrawGameNotice(const std::string& text, const SDL_Rect& view);
 
   /// Sprites and particles drawn in the last frame (benchmarks).
   int drawnLastFrame() const { return drawn_; }

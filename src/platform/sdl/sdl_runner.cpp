@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/notice.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/player_prefs.h"
 #include "platform/headless/headless_runner.h"
@@ -61,6 +62,8 @@ void Report(const std::string& problems) {
 }  // namespace
 
 void InstallDesktopPlatform(Application& app) {
+  // SDL starts the desktop's opener (xdg-open) itself, with the link as its one
+  // argument and no shell between; the application has checked the link already.
   app.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   app.preferredLocales = [] {
     std::vector<std::string> out;
@@ -213,6 +216,7 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
       presenter.Draw(map.view);
       presenter.DrawCard(cards, map.view);
       if (o.notice) presenter.DrawNotice(o.notice(), map.view);
+      presenter.DrawGameNotice(Notice::Of(engine).Current(), map.view);
       SDL_RenderPresent(renderer);
       stats.Add(Ms(now, Clock::now()));
 
@@ -272,6 +276,7 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
       if (o.afterFrame) o.afterFrame(length);
       presenter.Draw(view);
       presenter.DrawCard(runner.cards(), view);
+      presenter.DrawGameNotice(Notice::Of(engine).Current(), view);
       stats.Add(Ms(t0, Clock::now()));
     }
     SDL_RenderPresent(renderer);

@@ -248,4 +248,20 @@ void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) 
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void FramePresenter::DrawGameNotice(const std::string& text, const SDL_Rect& view) {
+  if (text.empty()) return;
+  ViewMap map;
+  map.view = view;
+  const float k = static_cast<float>(view.h) / map.screen.y;  // view pixels per game pixel
+  SDL_RenderSetClipRect(renderer_, &view);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 10, 10, 20, 200);
+  const float band = 96 * k;
+  const SDL_FRect strip{static_cast<float>(view.x), static_cast<float>(view.y + view.h) - band,
+                        static_cast<float>(view.w), band};
+  SDL_RenderFillRectF(renderer_, &strip);
+  DrawLabel("body", text, 44 * k, 0, map.GameToView({960, 48}), {1, 1, 1, 1}, {0, 0, 0, 0});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 }  // namespace vornik

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "support/temp_dir.h"
 
@@ -88,6 +91,56 @@ TEST(FileExists, TrueOnlyForFiles) {
   EXPECT_TRUE(FileExists(dir / "file"));
   EXPECT_FALSE(FileExists(dir.path()));
   EXPECT_FALSE(FileExists(dir / "missing"));
+}
+
+TEST(ReadFile, StopsAtTheLimitOnAFileThatNeverEnds) {
+  Result<Bytes> r = ReadFile("/dev/zero", 4096);
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.ErrorMessage(), HasSubstr("/dev/zero: larger than 4096 bytes"));
+}
+
+TEST(ReadStoredFile, TellsAFirstLaunchAFileOutOfReachAndADamagedOneApart) {
+  TempDir dir;
+  WriteText(dir / "save.dat", "12345");
+  WriteText(dir / "big.dat", "123456789");
+  std::filesystem::create_directories(dir / "folder.dat" / "inside");
+  std::filesystem::create_symlink("/dev/zero", dir / "device.dat");
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  using State = StoredFile::State;
+  struct Case {
+    const char* name;
+    State state;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"missing.dat", State::Missing, ""},
+      {"save.dat", State::Read, ""},
+      {"big.dat", State::TooLarge, "big.dat: larger than 8 bytes"},
+      {"folder.dat", State::Unreadable, "folder.dat cannot be read: it is a folder, not a file"},
+      {"device.dat", State::Unreadable, "device.dat cannot be read: it is not a regular file"},
+      {"fifo.dat", State::Unreadable, "fifo.dat cannot be read: it is not a regular file"},  // never blocks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoredFile f = ReadStoredFile(dir / c.name, 8);
+    EXPECT_EQ(f.state, c.state);
+    EXPECT_THAT(f.problem, HasSubstr(c.problem));
+    if (c.state == State::Read) {
+      EXPECT_EQ(f.bytes, BytesOf("12345"));
+    }
+  }
+  EXPECT_THAT(Entries(dir.path()), ElementsAre("big.dat", "device.dat", "fifo.dat", "folder.dat", "save.dat"))
+      << "reading changes nothing";
+}
+
+TEST(ReadStoredFile, AFileWithoutReadPermissionIsOutOfReach) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  WriteText(dir / "save.dat", "x");
+  ::chmod((dir / "save.dat").c_str(), 0);
+  StoredFile f = ReadStoredFile(dir / "save.dat");
+  EXPECT_EQ(f.state, StoredFile::State::Unreadable);
+  EXPECT_THAT(f.problem, HasSubstr("Permission denied"));
 }
 
 // 2024-01-02 03:04:05 UTC.

@@ -5,8 +5,10 @@
 
 #include <bit>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
+#include "engine/io/files.h"
 #include "support/temp_dir.h"
 
 namespace vornik {
@@ -133,6 +135,39 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideReportedWithItsLineAndDefaults
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(Entries(dir.path()).size(), 2u);
   }
+}
+
+TEST_F(PreferenceStoreTest, AFileOutOfReachIsLeftAsItIsAndNeverWrittenOver) {
+  // A folder in the file's place stands for every file that exists but cannot be read
+  // (root, who runs the tests here, can read a file without permissions).
+  std::filesystem::create_directories(File() / "keep");
+  PreferenceStore store(File());
+  std::optional<std::string> message = store.Load();
+  ASSERT_TRUE(message);
+  EXPECT_THAT(*message, HasSubstr(File().string() + " cannot be read: it is a folder"));
+  EXPECT_THAT(*message, HasSubstr("leaving the file as it is"));
+  EXPECT_EQ(store.GetInt("autoAim", 7), 7);
+  store.SetInt("autoAim", 1);
+  Status s = store.Flush();
+  ASSERT_FALSE(s);
+  EXPECT_THAT(s.ErrorMessage(), HasSubstr("not written over"));
+  EXPECT_THAT(Entries(dir_.path()), ElementsAre("preferences.txt"));
+  EXPECT_THAT(Entries(File()), ElementsAre("keep"));
+}
+
+TEST_F(PreferenceStoreTest, AFileBeyondTheSizeLimitIsKeptAsideUnread) {
+  {
+    std::ofstream big(File(), std::ios::binary);
+    big << "vornik-preferences 1\n";
+  }
+  std::filesystem::resize_file(File(), kMaxStoredFileBytes + 1);
+  PreferenceStore store(File());
+  std::optional<std::string> message = store.Load();
+  ASSERT_TRUE(message);
+  EXPECT_THAT(*message, HasSubstr("larger than 1048576 bytes"));
+  EXPECT_THAT(*message, HasSubstr("kept it as"));
+  ASSERT_TRUE(store.Flush()) << "a damaged file kept aside does not block the next write";
+  EXPECT_EQ(Entries(dir_.path()).size(), 2u);
 }
 
 TEST_F(PreferenceStoreTest, FlushCreatesTheFolderAndAFailedFlushKeepsTheOldFile) {
