@@ -1,6 +1,8 @@
 // vornik: the game, its headless runner and its save tool.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +26,41 @@ std::string DefaultContentDir(const char* argv0) {
   return VORNIK_SOURCE_CONTENT;
 }
 
+namespace {
+
+// The longest run a limit may ask for: a year of frames at 60 a second. The bound
+// keeps every count and time the runner derives from a limit finite and exact.
+constexpr long long kMaxFrames = 60LL * 60 * 60 * 24 * 365;
+
+// --frames: a whole number from 0 to kMaxFrames.
+CLI::Validator FrameCount() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        long long n = -1;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > kMaxFrames)
+          return "expected a whole number of frames from 0 to " + std::to_string(kMaxFrames);
+        return {};
+      },
+      "FRAMES");
+}
+
+// --seconds: a finite number from 0 to the time of kMaxFrames frames.
+CLI::Validator SecondCount() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double s = -1;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0 ||
+            s > static_cast<double>(kMaxFrames) / 60)
+          return "expected a number of seconds from 0 to " + std::to_string(kMaxFrames / 60);
+        return {};
+      },
+      "SECONDS");
+}
+
+}  // namespace
+
 }  // namespace vornik
 
 int main(int argc, char** argv) {
@@ -35,8 +72,8 @@ int main(int argc, char** argv) {
   app.add_option("--scene", o.scene, "Start at this build index")->check(CLI::NonNegativeNumber);
   app.add_option("--level", o.level, "Start at level L of season S (S:L), as the level select would")
       ->check([](const std::string& v) { return ParseLevelChoice(v) ? std::string() : "expected S:L, e.g. 1:0"; });
-  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(FrameCount());
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(SecondCount());
   app.add_flag("--until-idle", o.untilIdle, "Stop when nothing more will happen without input");
   app.add_option("--input", o.inputFile, "Scripted input file")->check(CLI::ExistingFile);
   app.add_flag("--trace", o.trace, "Write the trace of game events as JSON lines on standard output");

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 
 #include "support/temp_content.h"
@@ -155,6 +156,42 @@ TEST(CommandLine, OneScriptPlaysOneGameHeadlessAndDrawnAlsoWhenAnAdvertisementSh
   }
   EXPECT_EQ(shotsUnderTheCard, 0);
   EXPECT_GE(shots, 1) << "the shot after the card";
+}
+
+TEST(CommandLine, LimitsOutOfRangeNonFiniteNumbersAndEndlessFilesExitWithTwo) {
+  testing::TempDir dir;
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"--headless --seconds nan", "--seconds"},
+      {"--headless --seconds inf", "--seconds"},
+      {"--headless --seconds -1", "--seconds"},
+      {"--headless --frames 99999999999999999999", "--frames"},
+      {"--headless --frames 1e30", "--frames"},
+      {"--headless --frames -5", "--frames"},
+      {"--headless --input /dev/zero", "/dev/zero: larger than"},
+  };
+  dir.Write("nan.input", "at 1 down nan 10\n");
+  cases.push_back({"--headless --frames 1 --input " + dir.str() + "/nan.input", "nan.input:1: \"nan\" is not a number"});
+  for (auto& [args, expected] : cases) {
+    Outcome r = Vornik(args + " --data-dir " + dir.str());
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(expected), std::string::npos) << args << "\n" << r.out;
+  }
+  // The save tool reads no more of an endless file than a save could hold.
+  Outcome dump = Vornik("save dump /dev/zero");
+  EXPECT_NE(dump.status, 0);
+  EXPECT_NE(dump.out.find("/dev/zero: larger than 1048576 bytes"), std::string::npos) << dump.out;
+  Outcome write = Vornik("save write - " + dir.str() + "/out.dat </dev/zero");
+  EXPECT_EQ(write.status, 2);
+  EXPECT_NE(write.out.find("standard input: larger than"), std::string::npos) << write.out;
+}
+
+TEST(CommandLine, ASaveOutOfReachIsReportedOnStandardErrorAndLeftAlone) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "progress.dat" / "inside");
+  Outcome r = Vornik("--headless --frames 5 --data-dir " + dir.str());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("progress.dat cannot be read: it is a folder"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "progress.dat" / "inside"));
 }
 
 TEST(CommandLine, VersionAndHelp) {

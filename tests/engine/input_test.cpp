@@ -63,9 +63,9 @@ TEST(InputScript, EventsArriveInTheirFrames) {
   Engine engine;
   InputScript script = InputScript::Parse(
       "# a tap and a drag\n"
-      "at 0.05 tap 100 200\n"
+      "at 0.05 tap 100 200  # a comment may end an event line\n"
       "\n"
-      "at 0.10 down 5 5\n"
+      "at 0.10 down 5 5#even without a blank\n"
       "at 0.15 move 25 5\n"
       "at 0.20 up\n",
       "test.input");
@@ -103,6 +103,15 @@ TEST(InputScript, MalformedLinesNameTheLine) {
       {"at 1 move 1 two", "s.input:1: \"two\" is not a number"},
       {"at -1 up", "s.input:1: the time must not be negative"},
       {"down 1 2", "s.input:1: expected"},
+      {"at 1 down nan 10", "s.input:1: \"nan\" is not a number"},
+      {"at 1 move 10 inf", "s.input:1: \"inf\" is not a number"},
+      {"at 1 down 1e400 10", "s.input:1: \"1e400\" is not a number"},
+      {"at 1 down 1e30 10", "s.input:1: \"1e30\" lies beyond"},
+      {"at 1 pinch 900 500 1000 500 -inf", "s.input:1: \"-inf\" is not a number"},
+      {"at 1 pinch 900 500 1000 500 1e12", "s.input:1: \"1e12\" lies beyond"},
+      {"at nan tap", "s.input:1: expected \"at SECONDS EVENT"},
+      {"at 1e300 tap", "s.input:1: the time must not exceed"},
+      {"at 1 tap 5 # 6", "s.input:1: tap takes 2 numbers"},
   };
   for (auto& [text, expected] : cases) {
     try {

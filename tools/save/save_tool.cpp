@@ -9,6 +9,12 @@
 #include "engine/io/files.h"
 
 namespace vornik {
+namespace {
+
+// The JSON of the largest save the game reads, with room to spare.
+constexpr std::size_t kMaxSaveJsonBytes = 8 * kMaxStoredFileBytes;
+
+}  // namespace
 
 int RunSaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
   Result<Bytes> bytes = ReadFile(file);
@@ -29,13 +35,21 @@ int RunSaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
 int RunSaveWrite(const std::string& jsonFile, const std::string& file, std::ostream& err) {
   std::string text;
   if (jsonFile == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    char buffer[64 * 1024];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+      text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+      if (text.size() > kMaxSaveJsonBytes) {
+        err << "vornik save write: standard input: larger than " << kMaxSaveJsonBytes
+            << " bytes, which no save's JSON is\n";
+        return SaveToolBadData;
+      }
+    }
     if (std::cin.bad()) {
       err << "vornik save write: cannot read standard input\n";
       return SaveToolIoError;
     }
   } else {
-    Result<Bytes> bytes = ReadFile(jsonFile);
+    Result<Bytes> bytes = ReadFile(jsonFile, kMaxSaveJsonBytes);
     if (!bytes) {
       err << "vornik save write: " << bytes.ErrorMessage() << "\n";
       return SaveToolIoError;

@@ -1,11 +1,13 @@
 #include "platform/headless/input_script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/input.h"
+#include "engine/io/files.h"
 
 namespace vornik {
 
@@ -13,6 +15,25 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPinchFrames = 10;
 constexpr Vec2 kReferenceCentre{960, 540};
+// Bounds far beyond any real script: a day of play, and a finger a thousand screens
+// off the picture; anything past them is a mistake, and a non-finite number would
+// reach the game as a position.
+constexpr int kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxPixels = 1000 * 1920;
+// A recorded hour of dragging is a few megabytes; the limit keeps a file that never
+// ends (a device) from filling the memory.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+// A whole word as a finite decimal number ("nan", "inf" and numbers beyond a double's
+// range are not).
+bool ParseNumber(const std::string& word, double& value) {
+  if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  const char* begin = word.c_str();
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(begin, &end);
+  return end == begin + word.size() && errno != ERANGE && std::isfinite(value);
+}
 }  // namespace
 
 void InputScript::Add(double at, Kind kind, int finger, Vec2 position) {
@@ -29,9 +50,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
     auto fail = [&](const std::string& why) {
       throw InputScriptError(fileName + ":" + std::to_string(number) + ": " + why + ": \"" + line + "\"");
     };
-    std::istringstream words(line);
+    // A '#' starts a comment, on a line of its own or after an event.
+    std::istringstream words(line.substr(0, line.find('#')));
     std::string first;
-    if (!(words >> first) || first[0] == '#') continue;
+    if (!(words >> first)) continue;
     if (first == "seed") {
       long long seed = -1;
       std::string rest;
@@ -49,21 +71,19 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       script.frameLengths_[frame] = length;
       continue;
     }
+    std::string atText, verb;
+    if (first != "at" || !(words >> atText) || !(words >> verb)) fail("expected \"at SECONDS EVENT …\"");
     double at = 0;
-    std::string verb;
-    if (first != "at" || !(words >> at) || !(words >> verb)) fail("expected \"at SECONDS EVENT …\"");
+    if (!ParseNumber(atText, at)) fail("expected \"at SECONDS EVENT …\": \"" + atText + "\" is not a number");
     if (at < 0) fail("the time must not be negative");
+    if (at > kMaxSeconds) fail("the time must not exceed " + std::to_string(kMaxSeconds) + " seconds");
     std::vector<double> numbers;
     std::string word;
     while (words >> word) {
-      try {
-        size_t used = 0;
-        double v = std::stod(word, &used);
-        if (used != word.size()) throw std::invalid_argument(word);
-        numbers.push_back(v);
-      } catch (const std::exception&) {
-        fail("\"" + word + "\" is not a number");
-      }
+      double v = 0;
+      if (!ParseNumber(word, v)) fail("\"" + word + "\" is not a number");
+      if (std::abs(v) > kMaxPixels) fail("\"" + word + "\" lies beyond ±" + std::to_string(kMaxPixels) + " pixels");
+      numbers.push_back(v);
     }
     auto needs = [&](size_t count) {
       if (numbers.size() != count) fail(verb + " takes " + std::to_string(count) + " numbers");
@@ -121,11 +141,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw InputScriptError(path + ": cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path);
+  Result<Bytes> bytes = ReadFile(path, kMaxScriptBytes);
+  if (!bytes) throw InputScriptError(bytes.ErrorMessage());
+  return Parse(std::string(bytes->begin(), bytes->end()), path);
 }
 
 void InputScript::Feed(double realTime, Input& input) {

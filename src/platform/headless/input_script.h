@@ -14,7 +14,9 @@
 // A recorded play also names its seed and the frames that did not last 1/60 s:
 //   seed 5489              the random generator's seed (unless the command line gives one)
 //   frame 153 0.0213       frame 153 (as the trace counts frames) lasts 0.0213 s
-// Blank lines and lines starting with # are ignored.
+// A # starts a comment, on a line of its own or after an event; blank lines are
+// ignored. Times lie from 0 to a day, positions and distances within a thousand
+// screens of the picture; a number beyond those, "nan" or "inf" is an error.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,6 +39,8 @@ class InputScript {
  public:
   /// Parses a script; throws InputScriptError naming the file and line.
   static InputScript Parse(const std::string& text, const std::string& fileName);
+  /// Reads and parses a file of at most 64 MB (a longer one, or a device that never
+  /// ends, is an error).
   static InputScript Load(const std::string& path);
 
   /// Feeds every event due at or before `realTime` into `input`.
