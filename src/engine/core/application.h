@@ -10,6 +10,11 @@
 
 namespace vornik {
 
+/// Why a link must not be opened, or empty when it may be: it must be an https: link
+/// with a host, or a mailto: link with an address, of printable ASCII without blanks
+/// (as a link written out in full is) and at most 2048 characters long.
+std::string LinkRefusal(const std::string& url);
+
 /// Screen sleep time-out value meaning "never dim or sleep while the game runs".
 constexpr int kSleepTimeoutNeverSleep = -1;
 
@@ -37,12 +42,12 @@ class Application {
   }
   std::function<std::vector<std::string>()> preferredLocales;
 
-  /// Opens a link in the user's browser (front-end); headless records it only.
-  void OpenURL(const std::string& url) {
-    openedUrls.push_back(url);
-    if (openUrl) openUrl(url);
-  }
+  /// Opens a link in the user's browser (front-end); headless records it only. Only
+  /// a link LinkRefusal accepts is opened, and the opener gets it whole as one
+  /// argument (never through a shell); any other is refused with a log line.
+  void OpenURL(const std::string& url);
   std::function<void(const std::string&)> openUrl;
+  /// The links opened, in order (refused ones are not among them).
   std::vector<std::string> openedUrls;
 };
 
