@@ -26,6 +26,14 @@ std::string DefaultContentDir(const char* argv0) {
   return VORNIK_SOURCE_CONTENT;
 }
 
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+  const char* end = text.data() + text.size();
+  auto [x, ec1] = std::from_chars(text.data(), end, width);
+  if (ec1 != std::errc() || x == end || (*x != 'x' && *x != 'X')) return false;
+  auto [rest, ec2] = std::from_chars(x + 1, end, height);
+  return ec2 == std::errc() && rest == end && width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
 namespace {
 
 // The longest run a limit may ask for: a year of frames at 60 a second. The bound
@@ -89,11 +97,7 @@ int main(int argc, char** argv) {
   app.add_option("--size", o.size, "Window or screenshot size WxH (default 1280x720)")
       ->check([](const std::string& v) {
         int w = 0, h = 0;
-        char x = 0;
-        return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 16 && h >= 16 &&
-                       w <= 8192 && h <= 8192
-                   ? std::string()
-                   : "expected WxH, e.g. 1280x720";
+        return ParseScreenSize(v, w, h) ? std::string() : "expected WxH from 16x16 to 8192x8192, e.g. 1280x720";
       });
   app.add_option("--record", o.record,
                  "Window or screenshot: write the play as an input script that replays it headless");

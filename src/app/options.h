@@ -37,4 +37,7 @@ struct Options {
 /// program, else the source tree's.
 std::string DefaultContentDir(const char* argv0);
 
+/// "WxH" (each from 16 to 8192) as a width and height; false for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
+
 }  // namespace vornik

@@ -93,7 +93,7 @@ int RunGame(const Options& o) {
     run.script = std::move(script);
     run.frames = o.frames;
     run.connectCards = [&engine](CardOverlay::ShowCard show) { ShowHouseCardsThrough(engine, std::move(show)); };
-    if (!o.size.empty()) std::sscanf(o.size.c_str(), "%d%*c%d", &run.width, &run.height);
+    if (!o.size.empty()) ParseScreenSize(o.size, run.width, run.height);
     std::optional<PlayRecorder> recorder;
     if (!o.record.empty()) recorder.emplace(engine, seed);
     std::optional<LiveReload> reload;

@@ -168,6 +168,8 @@ TEST(CommandLine, LimitsOutOfRangeNonFiniteNumbersAndEndlessFilesExitWithTwo) {
       {"--headless --frames 1e30", "--frames"},
       {"--headless --frames -5", "--frames"},
       {"--headless --input /dev/zero", "/dev/zero: larger than"},
+      {"--size 99999999999x720 --screenshot x.png", "--size"},
+      {"--size 1280x720junk --screenshot x.png", "--size"},
   };
   dir.Write("nan.input", "at 1 down nan 10\n");
   cases.push_back({"--headless --frames 1 --input " + dir.str() + "/nan.input", "nan.input:1: \"nan\" is not a number"});
