@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -115,15 +116,16 @@ class TraceCheck {
     const std::string from = state_;
     state_ = next;
     if (from.empty()) return next == "Setup" ? std::nullopt : std::optional("a level that starts in " + next);
-    if (next == "Setup") return "a second Setup in one level";
     if (next == "Paused") {
       resume_ = from;
       return std::nullopt;
     }
+    // A resume returns to the state before the pause, Setup included.
     if (from == "Paused") {
       if (next != resume_) return "resumed to " + next + " instead of " + resume_;
       return std::nullopt;
     }
+    if (next == "Setup") return "a second Setup in one level";
     if (from == "EndScreen") return "left the end screen for " + next;
     if (next == "Aired" && from != "Charged" && from != "Awaiting") return "a shot in the air from " + from;
     return std::nullopt;
@@ -156,6 +158,7 @@ TEST_P(Soak, RandomTouchesLeaveAFiniteTraceOfPossibleStates) {
   TraceCheck check;
   std::string line, fault;
   long long lines = 0, lastFrame = 0;
+  std::deque<std::string> recent;  // the lines before a fault, to show with it
   char buffer[8192];
   while (std::fgets(buffer, sizeof buffer, pipe)) {
     line += buffer;
@@ -166,7 +169,12 @@ TEST_P(Soak, RandomTouchesLeaveAFiniteTraceOfPossibleStates) {
       if (e.is_discarded()) fault = "a trace line that is not JSON";
       else if (auto bad = check.Next(e)) fault = *bad;
       else lastFrame = e.value("frame", lastFrame);
-      if (!fault.empty()) fault += ": " + line;
+      if (!fault.empty()) {
+        fault += ": " + line + "after:\n";
+        for (const std::string& r : recent) fault += r;
+      }
+      recent.push_back(line);
+      if (recent.size() > 20) recent.pop_front();
     }
     line.clear();
   }
