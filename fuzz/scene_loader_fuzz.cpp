@@ -43,6 +43,14 @@ class FuzzContent {
     WriteText(root_ / "build.json", build.data(), build.size());
     WriteText(root_ / "scenes" / "instance.json", instance.data(), instance.size());
     content_.Load(root_.string());
+    vornik::TemplateDesc desc;
+    desc.name = "FuzzInput";
+    desc.file = "templates/FuzzInput.json";
+    desc.object = nlohmann::json::object();
+    content_.templates().Add(std::move(desc));
+    // Replaced in place for each input: copying the library each time would cost more
+    // than the build itself. The library owns it as a non-const object.
+    fuzzTemplate_ = const_cast<vornik::TemplateDesc*>(content_.templates().Find("FuzzInput"));
   }
   // Removes the links, never what they point to.
   ~FuzzContent() {
@@ -53,25 +61,30 @@ class FuzzContent {
   void Run(const std::uint8_t* data, std::size_t size) {
     const fs::path input = root_ / "scenes" / "fuzz.json";
     WriteText(input, reinterpret_cast<const char*>(data), size);
+    // An empty template while the input is a scene, so that each input's outcome is
+    // its own.
+    UseTemplate(nlohmann::json::object());
     try {
       content_.BuildScene(0);
     } catch (const vornik::ContentError&) {
     }
     try {
-      vornik::Content withTemplate = content_;
-      vornik::TemplateDesc desc;
-      desc.name = "FuzzInput";
-      desc.file = "templates/FuzzInput.json";
-      desc.object = vornik::ReadJsonFile(input.string(), desc.file);
-      withTemplate.templates().Add(std::move(desc));
-      withTemplate.BuildScene(1);
+      UseTemplate(vornik::ReadJsonFile(input.string(), fuzzTemplate_->file));
+      content_.BuildScene(1);
     } catch (const vornik::ContentError&) {
     }
   }
 
  private:
+  void UseTemplate(nlohmann::json object) {
+    fuzzTemplate_->object = std::move(object);
+    fuzzTemplate_->plan.reset();  // the steps kept from an earlier build
+    fuzzTemplate_->planTried = false;
+  }
+
   fs::path root_;
   vornik::Content content_;
+  vornik::TemplateDesc* fuzzTemplate_ = nullptr;
 };
 
 }  // namespace
