@@ -484,6 +484,33 @@ TEST(FramePresenterTest, ANoticeShowsOverTheTopOfTheGame) {
   EXPECT_TRUE(std::equal(game.begin() + 300 * 960, game.end(), after.begin() + 300 * 960)) << "the game below";
 }
 
+// The game's notice to the player (a save that failed): one light line on a dark band
+// along the bottom; the game above it stays as it was.
+TEST(FramePresenterTest, TheGamesNoticeShowsAlongTheBottom) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene("[]"), "");
+  Offscreen out(960, 540);
+  FramePresenter presenter(out.renderer, f.engine);
+  presenter.Prepare();
+  f.Frames(1);
+  presenter.Draw(out.Full());
+  const std::vector<Uint32> game = out.Pixels();
+  presenter.DrawGameNotice("Your progress could not be saved.", out.Full());
+  int light = 0, dark = 0;
+  for (int x = 0; x < 960; x += 2)
+    for (int y = 492; y < 540; y += 2) {
+      Rgb c = out.At(x, y);
+      light += c.r > 200 && c.g > 200 && c.b > 200;
+      dark += c.r + c.g + c.b < 3 * 60;
+    }
+  EXPECT_GT(light, 40) << "the words";
+  EXPECT_GT(dark, 960 / 2 * 48 / 2 / 2) << "the band";
+  const std::vector<Uint32> after = out.Pixels();
+  EXPECT_TRUE(std::equal(game.begin(), game.begin() + 480 * 960, after.begin())) << "the game above";
+  presenter.DrawGameNotice("", out.Full());
+  EXPECT_EQ(out.Pixels(), after) << "no notice, nothing drawn";
+}
+
 // --- The screenshot mode on the shipped game --------------------------------------------
 
 TEST(ScreenshotTest, TheFirstLevelShowsSkyGroundAndTheScore) {
