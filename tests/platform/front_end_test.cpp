@@ -294,6 +294,28 @@ TEST(CardOverlayTest, ASecondCardWaitsForTheFirstAndEscapeClosesEach) {
   EXPECT_EQ(closed, (std::vector<std::string>{"One", "Two"}));
 }
 
+TEST(CardOverlayTest, EscapeTapsTheCloseButtonAsAReplayableTouch) {
+  Input game;
+  std::vector<Input::RawEvent> seen;
+  game.SetObserver([&](const Input::RawEvent& e) { seen.push_back(e); });
+  CardOverlay cards;
+  int closed = 0;
+  cards.Show({"One", "", {}}, [&] { ++closed; }, game);
+  seen.clear();  // the game's fingers cancelled as the card came up
+  cards.TapClose();
+  cards.Update();
+  EXPECT_TRUE(cards.showing());
+  EXPECT_TRUE(cards.closePressed());
+  cards.Update();
+  EXPECT_FALSE(cards.showing());
+  EXPECT_EQ(closed, 1);
+  ASSERT_EQ(seen.size(), 2u) << "the tap and nothing of the card's own cancels";
+  EXPECT_EQ(seen[0].kind, Input::RawEvent::Kind::Down);
+  EXPECT_EQ(seen[0].position, CardOverlay::kCloseCentre);
+  EXPECT_EQ(seen[1].kind, Input::RawEvent::Kind::Up);
+  EXPECT_EQ(seen[1].fingerId, seen[0].fingerId);
+}
+
 TEST(CardOverlayTest, HexColoursAndTheirFallback) {
   struct Case {
     const char* text;

@@ -33,7 +33,20 @@ void CardOverlay::Show(CardContent card, std::function<void()> closed, Input& ga
   closeFinger_ = -1;
 }
 
+void CardOverlay::TapClose() {
+  if (!showing_ || keyPressed_ || keyHeld_) return;
+  input_.PointerDown(kKeyFinger, kCloseCentre);
+  keyPressed_ = true;
+}
+
 void CardOverlay::Update() {
+  // The key's press is read by one Update and released before the next one reads.
+  if (keyHeld_) {
+    input_.PointerUp(kKeyFinger);
+    keyHeld_ = false;
+  }
+  keyHeld_ = keyPressed_;
+  keyPressed_ = false;
   input_.Poll();
   if (!showing_) return;
   for (const Touch& t : input_.touches()) {
@@ -54,6 +67,7 @@ void CardOverlay::Close() {
   if (!showing_) return;
   showing_ = false;
   closeFinger_ = -1;
+  keyPressed_ = keyHeld_ = false;
   input_.SetObserver({});
   input_.CancelAll();
   auto closed = std::move(closed_);

@@ -4,8 +4,8 @@
 // unseen but acts the same). While a card is up it takes every touch (the game sees
 // its fingers cancelled when the card appears and nothing more until it closes) and
 // the game runs on beneath it, as it would under a phone's interstitial. A press and
-// release on the close button, or the Escape key in a window, closes it and calls its
-// handler.
+// release on the close button (the Escape key in a window taps it) closes it and
+// calls its handler.
 // Positions are game screen pixels (1920×1080, origin bottom left).
 #include <functional>
 #include <string>
@@ -41,8 +41,13 @@ class CardOverlay {
   /// Once per frame while showing: reads this frame's touches of input(); a press
   /// released over the close button closes the card.
   void Update();
-  /// Closes the card now (Escape) and calls its handler.
+  /// Closes the card now and calls its handler.
   void Close();
+  /// The Escape key: a tap on the close button by finger kKeyFinger, pressed now and
+  /// released at the next Update, so that the card closes the frame after and a
+  /// recorder of the play sees the tap that a replay needs.
+  void TapClose();
+  static constexpr int kKeyFinger = 999;
 
   /// The close button: its centre and radius.
   static constexpr Vec2 kCloseCentre{1920 - 96, 1080 - 96};
@@ -63,6 +68,8 @@ class CardOverlay {
   Input input_;
   Input* game_ = nullptr;
   int closeFinger_ = -1;
+  bool keyPressed_ = false;  // kKeyFinger went down since the last Update
+  bool keyHeld_ = false;     // and the last Update read it
 };
 
 }  // namespace vornik

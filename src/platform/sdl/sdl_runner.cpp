@@ -183,7 +183,7 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
             engine.GetSubsystem<PlayerPrefs>()->Flush();
             break;
           case KeyRequest::Escape:
-            if (cards.showing()) cards.Close();
+            if (cards.showing()) cards.TapClose();
             break;
           case KeyRequest::None: break;
         }
