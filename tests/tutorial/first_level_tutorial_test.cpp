@@ -105,6 +105,8 @@ TEST_F(FirstLevelTutorialTest, FromEpisodeOneThroughTheIntroAndTheTutorialToAWin
   EXPECT_TRUE(ImageShown("SliderArrow/Arrow"));
   Touch(kTutor + "/Strip/MicSlider");
   ASSERT_TRUE(UntilStage("FiveOne", 10));
+  EXPECT_FLOAT_EQ(GameManager::Instance()->GameDataManager->micSensPref, Get<Slider>(kTutor + "/Strip/MicSlider")->value)
+      << "the slider sets voice control's sensitivity";
   EXPECT_FALSE(ImageShown("SliderArrow/Arrow"));
   EXPECT_TRUE(ImageShown("PauseArrow/Arrow"));
 

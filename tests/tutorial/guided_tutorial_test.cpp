@@ -59,6 +59,8 @@ TEST_F(GuidedTutorialTest, FromTheHomePanelToTheEndOfTheTutorial) {
   // The defaults: the slider at 70 and auto-aim off, in memory only.
   EXPECT_FLOAT_EQ(Get<Slider>(kTutor + "/SettingsStrip/MicSlider")->value, 70);
   EXPECT_EQ(GameManager::Instance()->GameDataManager->autoAim, 0);
+  // The slider is voice control's stored sensitivity: the default is set there too.
+  EXPECT_FLOAT_EQ(GameManager::Instance()->GameDataManager->micSensPref, 70);
   EXPECT_FALSE(Get<Image>(kTutor + "/SettingsStrip/AutoAim/On")->enabled());
 }
 
