@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the vornik program.
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace vornik {
@@ -14,6 +15,7 @@ struct Options {
   bool untilIdle = false;
   std::string inputFile;
   bool trace = false;
+  std::ostream* traceStream = nullptr;  // where the trace goes; null: standard output
   std::string contentDir;  // empty: the default content folder
   std::string dataDir;     // empty: the user's folders
   std::optional<unsigned> seed;

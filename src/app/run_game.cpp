@@ -1,8 +1,8 @@
 #include "app/run_game.h"
 
 #include <cstdio>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "core/launch.h"
@@ -35,6 +35,13 @@ void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
   };
 }
 
+/// What one run of the game needs, on the heap: in a browser the page's frames go on
+/// after the call that started them has returned to the page.
+struct GameRun {
+  Engine engine;
+  SdlRunOptions window;
+};
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -64,7 +71,8 @@ int RunGame(const Options& o) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;
   }
-  Engine engine;
+  auto game = std::make_unique<GameRun>();
+  Engine& engine = game->engine;
   // A sound file stands in for the microphone (and turns voice control on) in every
   // mode; otherwise a window listens to the desktop's capture device when asked to.
   if (micFile) Microphone::Of(engine).SetFeed(std::move(micFile), true);
@@ -72,7 +80,7 @@ int RunGame(const Options& o) {
   // The command line's seed, else a recorded play's own.
   const uint32_t seed = o.seed ? *o.seed : script.seed().value_or(Random::kDefaultSeed);
   engine.random.Seed(seed);
-  if (o.trace) engine.trace.AttachStream(&std::cout);
+  if (o.trace) engine.trace.AttachStream(o.traceStream ? o.traceStream : &std::cout);
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
   if (!o.lang.empty()) engine.application.languageOverride = o.lang;
   if (!o.headless) InstallDesktopPlatform(engine.application);
@@ -86,7 +94,7 @@ int RunGame(const Options& o) {
     return 2;
   }
   if (!o.headless) {
-    SdlRunOptions run;
+    SdlRunOptions& run = game->window;
     run.screenshotFile = o.screenshot;
     run.seconds = o.seconds;
     run.stats = o.stats;
@@ -108,6 +116,11 @@ int RunGame(const Options& o) {
         if (recorder) recorder->AfterFrame(length);
         if (reload) reload->AfterFrame();
       };
+#ifdef __EMSCRIPTEN__
+    // The browser's RunWindow hands the frames to the page and never returns: the run
+    // lives as long as the page.
+    if (o.screenshot.empty()) game.release();
+#endif
     int status = o.screenshot.empty() ? RunWindow(engine, run) : RunScreenshot(engine, run);
     if (recorder) {
       const std::string start = !o.level.empty() ? "--level " + o.level : "--scene " + std::to_string(o.scene);

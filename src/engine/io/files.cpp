@@ -15,6 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::function<void()>& ChangeObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+void Changed() {
+  if (ChangeObserver()) ChangeObserver()();
+}
+
 std::string Reason(int error) { return std::strerror(error); }
 
 Error SystemError(const std::string& what, const fs::path& path, int error) {
@@ -76,6 +85,12 @@ std::string Timestamp(std::chrono::system_clock::time_point now) {
 // Renames from to to unless to exists. Returns 0 or an errno value; EEXIST when the
 // name is taken.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has neither an exclusive rename nor hard links; the
+  // page is one thread, so nothing can take the name between the look and the rename.
+  if (::access(to.c_str(), F_OK) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
   // The file system cannot rename without replacing: a hard link fails on an existing
@@ -85,6 +100,7 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return 0;
   }
   return errno;
+#endif
 }
 
 // Reads fd to its end into bytes. Returns 0, an errno value, or EFBIG once more than
@@ -175,6 +191,7 @@ Status WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes
   if (fd.Close() != 0) return fail("cannot close", errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
   SyncFolder(folder);
+  Changed();
   return {};
 }
 
@@ -193,12 +210,17 @@ int RemoveInterruptedWrites(const fs::path& path) {
   return removed;
 }
 
+void SetFileChangeObserver(std::function<void()> observer) { ChangeObserver() = std::move(observer); }
+
 Result<fs::path> KeepAside(const fs::path& path, std::chrono::system_clock::time_point now) {
   const std::string base = path.filename().string() + ".damaged-" + Timestamp(now);
   for (int n = 0; n < 10000; ++n) {
     fs::path target = path.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
     int error = RenameNoReplace(path, target);
-    if (error == 0) return target;
+    if (error == 0) {
+      Changed();
+      return target;
+    }
     if (error != EEXIST) return SystemError("cannot keep aside", path, error);
   }
   return Error{"cannot keep aside " + path.string() + ": every name for it is taken"};

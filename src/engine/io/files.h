@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,5 +63,10 @@ int RemoveInterruptedWrites(const std::filesystem::path& path);
 Result<std::filesystem::path> KeepAside(
     const std::filesystem::path& path,
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+/// Called after each change that WriteFileAtomic or KeepAside made, once it is in
+/// place. A platform whose files are a working copy of persistent storage (the
+/// browser's) stores them then. One observer for the process; an empty one removes it.
+void SetFileChangeObserver(std::function<void()> observer);
 
 }  // namespace vornik

@@ -4,34 +4,15 @@
 #include <cmath>
 #include <filesystem>
 
-#include <fontconfig/fontconfig.h>
-
 #include "engine/scene/template_library.h"
 #include "engine/scene/load_context.h"
+#include "platform/sdl/font_finder.h"
 
 namespace vornik {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FindWithFontconfig(const std::string& family, const std::string& style) {
-  std::string result;
-  FcPattern* pat = FcPatternCreate();
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
-  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult r;
-  if (FcPattern* match = FcFontMatch(nullptr, pat, &r)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) result = reinterpret_cast<char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return result;
-}
 
 SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
   if (!s) return nullptr;
@@ -52,11 +33,8 @@ TextRenderer::~TextRenderer() {
 
 std::string TextRenderer::LoadFonts(const std::string& contentRoot) {
   std::string problems;
-  // Fontconfig only for the lookups: only the file names are kept.
-  if (!FcInit()) return "fontconfig cannot start: no fonts for the texts\n";
-  struct FontconfigDone {
-    ~FontconfigDone() { FcFini(); }
-  } done;
+  FontFinder finder;
+  if (!finder.ok()) return finder.error() + ": no fonts for the texts\n";
   nlohmann::json table = {{"fonts", {{"default", {{"family", "DejaVu Sans"}, {"style", "Bold"}}}}}};
   fs::path file = fs::path(contentRoot) / "fonts" / "fonts.json";
   if (fs::is_regular_file(file)) {
@@ -78,13 +56,13 @@ std::string TextRenderer::LoadFonts(const std::string& contentRoot) {
         }
       }
       if (path.empty())
-        path = FindWithFontconfig(d.value("family", "DejaVu Sans"), d.value("style", ""));
+        path = finder.Find(d.value("family", "DejaVu Sans"), d.value("style", ""));
       if (path.empty()) problems += "content/fonts/fonts.json: /fonts/" + it.key() + ": no such font on this system\n";
       else files_[it.key()] = path;
     }
   }
   if (!files_.count("default")) {
-    std::string path = FindWithFontconfig("DejaVu Sans", "Bold");
+    std::string path = finder.Find("DejaVu Sans", "Bold");
     if (!path.empty()) files_["default"] = path;
   }
   return problems;

@@ -2,7 +2,7 @@
 // Text through SDL2_ttf. Fonts are named in content/fonts/fonts.json
 //   {"fonts": {"default": {"family": "DejaVu Sans", "style": "Bold"},
 //              "title": {"file": "fonts/Title.ttf"}}}
-// and found through fontconfig (or read from the content folder). Rendered strings are
+// and found among the system's fonts (see FontFinder) or read from the content folder. Rendered strings are
 // kept as textures while they are in use, so a label that does not change costs one
 // copy per frame.
 #include <functional>

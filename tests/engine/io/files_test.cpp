@@ -174,5 +174,23 @@ TEST(KeepAside, FailsForAMissingFile) {
   EXPECT_TRUE(Entries(dir.path()).empty());
 }
 
+// The browser stores its files after each change; a failed write changes nothing.
+TEST(FileChangeObserver, HearsEachWriteAndKeepAsideButNoFailure) {
+  TempDir dir;
+  int changes = 0;
+  SetFileChangeObserver([&] { ++changes; });
+  ASSERT_TRUE(WriteFileAtomic(dir / "save.dat", BytesOf("one")));
+  EXPECT_EQ(changes, 1);
+  ASSERT_FALSE(WriteFileAtomic(dir / "no-such-folder" / "save.dat", BytesOf("x")));
+  EXPECT_EQ(changes, 1);
+  ASSERT_TRUE(KeepAside(dir / "save.dat"));
+  EXPECT_EQ(changes, 2);
+  ASSERT_FALSE(KeepAside(dir / "save.dat"));
+  EXPECT_EQ(changes, 2);
+  SetFileChangeObserver({});
+  ASSERT_TRUE(WriteFileAtomic(dir / "save.dat", BytesOf("two")));
+  EXPECT_EQ(changes, 2);
+}
+
 }  // namespace
 }  // namespace vornik

@@ -1,0 +1,91 @@
+// The browser's frame loop: one game frame per animation frame of the page. A scripted
+// run (an input file) steps as a headless run does (1/60 s a frame, or the lengths a
+// recorded play gives), so that it plays out the same whatever the browser's frame rate; otherwise frames follow the
+// page's clock. The run's end is announced on the console as "done".
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/sdl_runner.h"
+#include "platform/sdl/window_session.h"
+
+namespace vornik {
+
+namespace {
+
+struct BrowserRun {
+  Engine* engine = nullptr;
+  SdlRunOptions* options = nullptr;
+  std::unique_ptr<SdlLibraries> sdl;
+  std::unique_ptr<WindowSession> session;
+  bool fixedStep = false;
+  double start = 0, last = 0;  // seconds of the page's clock
+};
+
+BrowserRun& TheRun() {
+  static BrowserRun run;
+  return run;
+}
+
+void AnimationFrame(void*) {
+  BrowserRun& run = TheRun();
+  WindowSession::Clock clock;
+  if (run.fixedStep) {
+    // As a headless run steps: 1/60 s, unless a recorded play says how long the
+    // window's frame was.
+    clock.real = run.engine->time.realtimeSinceStartup();
+    clock.delta = run.options->script.FrameLength(run.engine->time.frameCount() + 1);
+    clock.inputDue = clock.real + clock.delta;
+  } else {
+    const double now = emscripten_get_now() / 1000.0;
+    clock.real = now - run.start;
+    clock.delta = std::min(0.1, now - run.last);
+    clock.inputDue = clock.real;
+    run.last = now;
+  }
+  if (run.session->Frame(clock)) return;
+  emscripten_cancel_main_loop();
+  const int status = run.session->Finish();
+  if (status != 0) std::cout << "vornik: " << run.engine->fatalError() << std::endl;
+  if (run.options->seconds) std::cout << "done" << std::endl;
+}
+
+}  // namespace
+
+int RunWindow(Engine& engine, SdlRunOptions& o) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  BrowserRun& run = TheRun();
+  run.sdl = std::make_unique<SdlLibraries>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!run.sdl->ok) {
+    std::cout << "vornik: cannot start the page's canvas: " << run.sdl->error << std::endl;
+    return 2;
+  }
+  // The canvas is sized by the page (the whole browser window); the window follows it.
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW >= 1 && cssH >= 1) {
+    o.width = static_cast<int>(cssW);
+    o.height = static_cast<int>(cssH);
+  }
+  std::string error;
+  run.session = WindowSession::Open(engine, o, error);
+  if (!run.session) {
+    std::cout << "vornik: " << error << std::endl;
+    return 2;
+  }
+  run.engine = &engine;
+  run.options = &o;
+  run.fixedStep = !o.script.Finished();
+  run.start = run.last = emscripten_get_now() / 1000.0;
+  // Never returns: the page's animation frames call the loop from now on, and the
+  // caller's objects (the engine among them) stay alive for them.
+  emscripten_set_main_loop_arg(AnimationFrame, nullptr, 0, 1);
+  return 0;
+}
+
+}  // namespace vornik
