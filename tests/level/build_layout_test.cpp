@@ -80,8 +80,10 @@ TEST_F(ShippedLayoutTest, TheCatalogueLeadsSeasonOneThroughTheIntroAndThePractic
   EXPECT_EQ(engine->content.SceneFile(kIntroScene), "scenes/intro.json");
   const auto& season = data.seasons.at(1).levels;
   EXPECT_EQ(season.at(0).buildIndex, kIntroScene);
-  for (size_t l = 1; l < season.size(); ++l) EXPECT_EQ(season[l].buildIndex, static_cast<int>(l) + 2) << l;
-  for (size_t l = 0; l < 8 && l < season.size(); ++l)
+  // Levels 1-2 to 1-8 follow level 1-1 at 3 to 9; the later ones follow the practice yard.
+  for (size_t l = 1; l < season.size(); ++l)
+    EXPECT_EQ(season[l].buildIndex, static_cast<int>(l) + (l < 8 ? 2 : 3)) << l;
+  for (size_t l = 0; l < season.size(); ++l)
     EXPECT_EQ(engine->content.SceneFile(LevelScene(season[l].buildIndex)), "scenes/level_1_" + std::to_string(l) + ".json");
 }
 

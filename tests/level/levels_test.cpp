@@ -416,7 +416,11 @@ TEST(ShippedLevels, MechanismLevelsAreWonThroughTheirMechanism) {
   } cases[] = {{{1, 4}, "explode", "box", "Keg", "TNT"},
                {{1, 5}, "fireworks", "box", "Lantern", "Fireworks"},
                {{1, 6}, "joint", "joint", "Boom", nullptr},
-               {{1, 7}, "joint", "joint", "Deck L", nullptr}};
+               {{1, 7}, "joint", "joint", "Deck L", nullptr},
+               {{1, 11}, "explode", "box", "Keg East", "TNT"},
+               {{1, 13}, "joint", "joint", "Boom", nullptr},
+               {{1, 14}, "joint", "joint", "Deck L", nullptr},
+               {{1, 18}, "explode", "box", "Keg East", "TNT"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.id.season) + ":" + std::to_string(c.id.level));
     testing::TempDir data;
