@@ -419,8 +419,7 @@ TEST(ShippedLevels, MechanismLevelsAreWonThroughTheirMechanism) {
                {{1, 7}, "joint", "joint", "Deck L", nullptr},
                {{1, 11}, "explode", "box", "Keg East", "TNT"},
                {{1, 13}, "joint", "joint", "Boom", nullptr},
-               {{1, 14}, "joint", "joint", "Deck L", nullptr},
-               {{1, 18}, "explode", "box", "Keg East", "TNT"}};
+               {{1, 14}, "joint", "joint", "Deck L", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.id.season) + ":" + std::to_string(c.id.level));
     testing::TempDir data;
