@@ -21,6 +21,8 @@ class GameFixture {
       std::filesystem::copy(std::filesystem::path(VORNIK_SOURCE_CONTENT) / folder, content.path() / folder,
                             std::filesystem::copy_options::recursive);
   }
+  /// The game goes before `events`: its teardown may still trace into them.
+  ~GameFixture() { engine.reset(); }
   /// The first scene with a GameManager object whose components get `extra` fields.
   static std::string ManagerScene(const std::string& gameDataFields = R"("saveFileName": "save.dat")",
                                   const std::string& moreObjects = "") {
