@@ -67,9 +67,9 @@ class ShippedLayoutTest : public ::testing::Test {
   }
 
   testing::TempDir data;
+  std::vector<Json> events;  // outlives the engine, whose teardown still writes into it
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessRunner> runner;
-  std::vector<Json> events;
 };
 
 TEST_F(ShippedLayoutTest, TheCatalogueLeadsSeasonOneThroughTheIntroAndThePracticeYardLast) {

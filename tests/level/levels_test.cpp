@@ -70,8 +70,10 @@ struct Game {
   }
   const GameData& catalogue() const { return GameManager::Instance()->GameDataManager->liveData; }
 
-  std::unique_ptr<Engine> engine;
+  // Declared before the engine so that it outlives it: the engine's teardown still
+  // writes trace events (a preference flush) into it.
   std::vector<Json> events;
+  std::unique_ptr<Engine> engine;
 };
 
 /// The authored catalogue, read from scene 0 of the shipped content.

@@ -72,9 +72,9 @@ class ShippedMenuTest : public ::testing::Test {
   }
 
   testing::TempDir data;
+  std::vector<Json> events;  // outlives the engine, whose teardown still writes into it
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessRunner> runner;
-  std::vector<Json> events;
 };
 
 const std::string kGrid = "Canvas/LevelSelectPanel/Box/Grid/";

@@ -98,9 +98,9 @@ class ShippedDialogsTest : public ::testing::Test {
   }
 
   testing::TempDir dataDir;
+  std::vector<Json> events;  // outlives the engine, whose teardown still writes into it
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessRunner> runner;
-  std::vector<Json> events;
 };
 
 /// The shipped language file's texts, read apart from the game's own loader.
