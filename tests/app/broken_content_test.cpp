@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_vornik.h"
 #include "support/temp_dir.h"
 
 namespace vornik {
@@ -23,21 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Outcome {
-  int status;  // exit status, or 128 + signal
-  std::string out;
-};
+using testing::ProgramRun;
 
-Outcome RunVornik(const std::string& args) {
-  std::string command = "timeout 60 " + std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), out};
-}
+/// A hang counts as a failure, not a stuck suite.
+ProgramRun RunVornik(const std::string& args) { return testing::RunVornik(args, "timeout 60 "); }
 
 /// A copy of the shipped content whose JSON files a case edits.
 class ContentCopy {
@@ -120,7 +110,7 @@ TEST_P(BrokenContent, ExitsWithTwoNamingTheFileAndPlace) {
   const std::string path = bc.edit(j);
   content.Write(file, j);
   testing::TempDir data;
-  Outcome r = RunVornik("--headless --level 1:1 --frames 10 --content " + content.root() + " --data-dir " + data.str());
+  ProgramRun r = RunVornik("--headless --level 1:1 --frames 10 --content " + content.root() + " --data-dir " + data.str());
   EXPECT_EQ(r.status, 2) << r.out;
   // An empty path: the place is wherever the first component needing the thing stands.
   const std::string place = path.empty() ? content.root() + "/" : content.root() + "/" + file + ": " + path + ": ";

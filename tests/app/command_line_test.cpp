@@ -11,29 +11,16 @@
 #include <vector>
 #include <sys/wait.h>
 
+#include "support/run_vornik.h"
 #include "support/temp_content.h"
 #include "support/voice_sounds.h"
 
 namespace vornik {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using Outcome = testing::ProgramRun;
 
-/// Runs the program with `args` (shell words) after `prefix` (an `env …` say), capturing
-/// stdout and stderr together.
-Outcome Vornik(const std::string& args, const std::string& prefix = "") {
-  std::string command = prefix + std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+Outcome Vornik(const std::string& args, const std::string& prefix = "") { return testing::RunVornik(args, prefix); }
 
 TEST(CommandLine, HeadlessRunTracesTheSceneLoad) {
   testing::TempDir data;

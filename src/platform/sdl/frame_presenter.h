@@ -48,6 +48,9 @@ class FramePresenter {
   int drawnLastFrame() const { return drawn_; }
 
  private:
+  /// `text` centred on a dark band across the view, `top` and `height` in game pixels.
+  void DrawTextBand(const std::string& text, const SDL_Rect& view, float top, float height, SDL_Color band,
+                    float size, float wrap, const Color& ink);
   struct Item {
     int order;
     float z;

@@ -157,22 +157,25 @@ void FramePresenter::DrawLabel(const std::string& font, const std::string& text,
   Blit(tt->fill, nullptr, {x, y, w, h}, 0, {}, SDL_FLIP_NONE, colour);
 }
 
-void FramePresenter::DrawNotice(const std::string& text, const SDL_Rect& view) {
+void FramePresenter::DrawTextBand(const std::string& text, const SDL_Rect& view, float top, float height, SDL_Color band,
+                                  float size, float wrap, const Color& ink) {
   if (text.empty()) return;
   clip_ = view_ = view;
-  SDL_RenderSetClipRect(renderer_, &view);
   ViewMap map;
   map.view = view;
-  const float k = static_cast<float>(view.h) / map.screen.y;
-  const float x0 = static_cast<float>(view.x), x1 = x0 + static_cast<float>(view.w);
-  const float y0 = static_cast<float>(view.y), y1 = y0 + static_cast<float>(view.h) * 0.42f;
-  const SDL_Color band{25, 10, 12, 225};
-  const SDL_Vertex quad[4] = {{{x0, y0}, band, {0, 0}}, {{x1, y0}, band, {0, 0}}, {{x1, y1}, band, {0, 0}}, {{x0, y1}, band, {0, 0}}};
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  const float k = static_cast<float>(view.h) / map.screen.y;  // view pixels per game pixel
+  SDL_RenderSetClipRect(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, quad, 4, kQuad, 6);
-  DrawLabel("body", text, 30 * k, 1800 * k, {(x0 + x1) / 2, (y0 + y1) / 2}, {1, 0.88f, 0.85f, 1}, {0, 0, 0, 0});
+  SDL_SetRenderDrawColor(renderer_, band.r, band.g, band.b, band.a);
+  const SDL_FRect strip{static_cast<float>(view.x), static_cast<float>(view.y) + top * k, static_cast<float>(view.w),
+                        height * k};
+  SDL_RenderFillRectF(renderer_, &strip);
+  DrawLabel("body", text, size * k, wrap * k, {strip.x + strip.w / 2, strip.y + strip.h / 2}, ink, {0, 0, 0, 0});
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FramePresenter::DrawNotice(const std::string& text, const SDL_Rect& view) {
+  DrawTextBand(text, view, 0, ViewMap{}.screen.y * 0.42f, {25, 10, 12, 225}, 30, 1800, {1, 0.88f, 0.85f, 1});
 }
 
 void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) {
@@ -249,19 +252,7 @@ void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) 
 }
 
 void FramePresenter::DrawGameNotice(const std::string& text, const SDL_Rect& view) {
-  if (text.empty()) return;
-  ViewMap map;
-  map.view = view;
-  const float k = static_cast<float>(view.h) / map.screen.y;  // view pixels per game pixel
-  SDL_RenderSetClipRect(renderer_, &view);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 10, 10, 20, 200);
-  const float band = 96 * k;
-  const SDL_FRect strip{static_cast<float>(view.x), static_cast<float>(view.y + view.h) - band,
-                        static_cast<float>(view.w), band};
-  SDL_RenderFillRectF(renderer_, &strip);
-  DrawLabel("body", text, 44 * k, 0, map.GameToView({960, 48}), {1, 1, 1, 1}, {0, 0, 0, 0});
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  DrawTextBand(text, view, ViewMap{}.screen.y - 96, 96, {10, 10, 20, 200}, 44, 0, {1, 1, 1, 1});
 }
 
 }  // namespace vornik
