@@ -7,6 +7,6 @@
 namespace vornik {
 
 VORNIK_COMPONENT(LevelButton, VORNIK_FIELD(buildIndex), VORNIK_FIELD(levelId), VORNIK_FIELD(isLocked),
-                 VORNIK_FIELD(image), VORNIK_FIELD(levelText), VORNIK_FIELD(stars));
+                 VORNIK_FIELD(image), VORNIK_FIELD(levelText), VORNIK_FIELD(stars), VORNIK_FIELD(starSlots));
 
 }  // namespace vornik

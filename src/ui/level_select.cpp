@@ -80,6 +80,8 @@ void LevelSelect::Refresh() {
     button->levelText->SetEnabled(true);
     button->levelId = static_cast<int>(i);
     button->levelText->text = std::to_string(i + 1);
+    for (const Ref<GameObject>& slot : button->starSlots)
+      if (GameObject* place = slot.Get()) place->SetActive(true);
     for (int s = 0; s < level.starCount && s < static_cast<int>(button->stars.size()); ++s)
       if (GameObject* star = button->stars[static_cast<size_t>(s)].Get()) star->SetActive(true);
     collected += level.starCount;

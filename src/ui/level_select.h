@@ -1,7 +1,8 @@
 #pragma once
 // The level-select panel: a grid of LevelButtons for one season. Every time the panel
 // is shown it reads the live progress and turns the buttons of unlocked levels into
-// playable ones with their number and stars, and shows the coins and the season's
+// playable ones with their number, their three star places and the stars earned in
+// them, and shows the coins and the season's
 // collected stars out of the possible. It only ever unlocks and shows: the menu scene
 // is loaded afresh after a level, so the buttons start again from their scene state.
 // A grid with a LevelGrid is built from the catalogue when the panel first collects

@@ -4,6 +4,7 @@
 // level; it opens on the page of the furthest level the player may play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/headless/headless_runner.h"
@@ -32,8 +34,9 @@ using Json = nlohmann::ordered_json;
 const std::string kBox = "Canvas/LevelSelectPanel/Box/";
 
 /// The shipped content with season 1 grown to `levels` levels, the first `open` of
-/// them unlocked (all entering the first level's scene).
-void WriteContent(const fs::path& to, int levels, int open) {
+/// them unlocked (all entering the first level's scene), level i with `stars`[i]
+/// stars earned where given.
+void WriteContent(const fs::path& to, int levels, int open, const std::vector<int>& stars = {}) {
   fs::copy(VORNIK_SOURCE_CONTENT, to, fs::copy_options::recursive);
   const fs::path menu = to / "scenes" / "menu.json";
   Json scene = Json::parse(std::ifstream(menu));
@@ -47,6 +50,7 @@ void WriteContent(const fs::path& to, int levels, int open) {
         for (int i = 0; i < levels; ++i) {
           Json level = first;
           level["isLocked"] = i >= open;
+          if (static_cast<size_t>(i) < stars.size()) level["starCount"] = stars[static_cast<size_t>(i)];
           season.push_back(level);
         }
       }
@@ -56,8 +60,8 @@ void WriteContent(const fs::path& to, int levels, int open) {
 
 class ShippedLevelGridTest : public ::testing::TestWithParam<int> {
  protected:
-  void Launch(int open) {
-    WriteContent(content.path() / "content", 24, open);
+  void Launch(int open, const std::vector<int>& stars = {}) {
+    WriteContent(content.path() / "content", 24, open, stars);
     engine = std::make_unique<Engine>();
     engine->logToStderr = false;
     engine->application.dataDirectoryOverride = data.str();
@@ -150,6 +154,34 @@ TEST_P(ShippedLevelGridTest, OpensOnThePageOfTheFurthestOpenLevelWhoseButtonEnte
   Tap(kBox + "Grid/Level14");
   Frames(1);
   EXPECT_EQ(engine->scenes.activeBuildIndex(), entered);
+}
+
+// Every open level shows its three star places, dimmed, with a star in each one
+// earned, so that the player sees what is left to earn; a locked one shows neither.
+TEST_P(ShippedLevelGridTest, EveryOpenLevelShowsThreeStarPlacesWithTheStarsEarnedInThem) {
+  const std::vector<int> stars{3, 1, 0, 2};
+  Launch(4, stars);
+  EXPECT_EQ(Find(kBox + "Stars/Text")->GetComponent<Text>()->text, "6 / 72");
+  for (int level = 1; level <= 5; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::string button = kBox + "Grid/Level" + std::to_string(level);
+    const bool open = level <= 4;
+    const int earned = open ? stars[static_cast<size_t>(level - 1)] : 0;
+    for (int k = 1; k <= 3; ++k) {
+      GameObject* place = Find(button + "/Slot" + std::to_string(k));
+      GameObject* star = Find(button + "/Star" + std::to_string(k));
+      ASSERT_TRUE(place && star);
+      EXPECT_EQ(place->activeInHierarchy(), open) << "place " << k;
+      EXPECT_EQ(star->activeInHierarchy(), k <= earned) << "star " << k;
+      if (!open) continue;
+      // The place is drawn under its star (an earlier child), dimmed.
+      const auto& order = place->transform().parent()->children();
+      EXPECT_LT(std::find(order.begin(), order.end(), &place->transform()),
+                std::find(order.begin(), order.end(), &star->transform()));
+      const Color dim = place->GetComponent<Image>()->color, lit = star->GetComponent<Image>()->color;
+      EXPECT_LT(dim.a * (dim.r + dim.g + dim.b), lit.a * (lit.r + lit.g + lit.b) / 2);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShippedLevelGridTest, ::testing::Values(1920, 2400),
