@@ -8,7 +8,7 @@
 // every piece of the level whole (every object with a body: pieces, enemies, boxes,
 // booms, bridge decks), with a margin at the sides and room for the score labels
 // above. Wider screens see the same height and more at the sides. A designer who wants
-// a tighter view sets `restSize`; the view then keeps the creature at its left edge.
+// another size sets `restSize`; a tighter view keeps the creature at its left edge.
 //
 // At creation it gives every camera of the rig that size and makes it the normal
 // playing size, moves the rig's left toggle point (the camera's rest x) to the view's
