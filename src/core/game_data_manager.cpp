@@ -65,6 +65,10 @@ void GameDataManager::SavePrefs() {
   service.Flush();
 }
 
+void SetIdeasSeenThisRun(int bits) {
+  if (GameManager* gm = GameManager::Instance()) gm->GameDataManager->SetIdeasSeenThisRun(bits);
+}
+
 void GameDataManager::MarkIdeaSeen(Idea idea) {
   ideasSeen |= IdeaBit(idea);
   if (ideasThisRun_) *ideasThisRun_ |= IdeaBit(idea);

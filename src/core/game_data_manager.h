@@ -67,8 +67,12 @@ class GameDataManager : public Component {
   std::filesystem::path SaveFilePath() const;
 
  private:
-  std::string saveRefusal_;
-  std::optional<int> ideasThisRun_;  // why SaveFile must not write over the file; empty: it may
+  std::string saveRefusal_;  // why SaveFile must not write over the file; empty: it may
+  std::optional<int> ideasThisRun_;
 };
+
+/// The launched game's SetIdeasSeenThisRun (before the level's first frame); nothing
+/// without a game core.
+void SetIdeasSeenThisRun(int bits);
 
 }  // namespace vornik

@@ -23,6 +23,36 @@ std::optional<Idea> IdeaNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<int> IdeaBitsNamed(const std::vector<std::string>& words, std::string& unknown) {
+  int bits = 0;
+  for (const std::string& word : words) {
+    if (word == "all") bits |= AllIdeasBits();
+    else if (word == "none") continue;
+    else if (auto idea = IdeaNamed(word)) bits |= IdeaBit(*idea);
+    else {
+      unknown = word;
+      return std::nullopt;
+    }
+  }
+  return bits;
+}
+
+std::string IdeaWords(int bits) {
+  bits &= AllIdeasBits();
+  if (bits == AllIdeasBits()) return "all";
+  if (bits == 0) return "none";
+  std::string out;
+  for (Idea idea : kIdeas)
+    if (bits & IdeaBit(idea)) out += (out.empty() ? "" : " ") + IdeaName(idea);
+  return out;
+}
+
+std::string IdeaWordList() {
+  std::string out = "all, none";
+  for (Idea idea : kIdeas) out += ", " + IdeaName(idea);
+  return out;
+}
+
 std::string IdeaTextKey(Idea idea) {
   std::string key = IdeaName(idea);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/enum_names.h"
 
@@ -27,6 +28,14 @@ int AllIdeasBits();
 std::string IdeaName(Idea idea);
 /// The idea of a trace name; nullopt for any other word (None has no name).
 std::optional<Idea> IdeaNamed(std::string_view name);
+
+/// The ideas a play script's "ideas" line names: "all", "none" or idea names. A word
+/// that names none of these goes to `unknown`, and the result is nullopt.
+std::optional<int> IdeaBitsNamed(const std::vector<std::string>& words, std::string& unknown);
+/// The words of an "ideas" line for `bits`: "all", "none" or the names in order.
+std::string IdeaWords(int bits);
+/// The words IdeaBitsNamed knows, for messages: "all, none, glass, …".
+std::string IdeaWordList();
 
 /// The language key of the idea's one-line explanation ("IDEA_TNT_TEXT").
 std::string IdeaTextKey(Idea idea);

@@ -35,13 +35,15 @@ void IdeaCard::Show(Idea idea) {
   engine().trace.Emit("idea", {{"name", IdeaName(idea)}});
 }
 
+void IdeaCard::Close() {
+  pressed_ = false;
+  gameObject().SetActive(false);
+}
+
 void IdeaCard::Update() {
   const Input& in = input();
   if (in.GetPointerDown()) pressed_ = true;
-  if (pressed_ && in.GetPointerUp()) {
-    pressed_ = false;
-    gameObject().SetActive(false);
-  }
+  if (pressed_ && in.GetPointerUp()) Close();
 }
 
 }  // namespace vornik

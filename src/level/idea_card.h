@@ -32,6 +32,8 @@ class IdeaCard : public Component {
   bool IsUp() const { return gameObject().activeSelf(); }
   Idea shown() const { return shown_; }
 
+  /// Closes the card (a sharp sound does, for a player who plays by voice).
+  void Close();
   /// A touch that goes down while the card is up and is lifted again closes it; a
   /// finger already down when the card came up does not.
   void Update() override;

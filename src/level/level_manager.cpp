@@ -92,6 +92,12 @@ void LevelManager::IntroduceIdea() {
 
 bool LevelManager::IdeaCardUp() const { return ideaCard && ideaCard->IsUp(); }
 
+bool LevelManager::CloseIdeaCard() {
+  if (!IdeaCardUp()) return false;
+  ideaCard->Close();
+  return true;
+}
+
 std::string LevelManager::LevelTitle() const { return levelName ? LoadedTexts().Text(levelName.key) : std::string(); }
 
 std::string LevelManager::LevelNumberText() const {

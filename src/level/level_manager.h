@@ -99,6 +99,8 @@ class LevelManager : public Component {
   void WindForward();
   void PauseGame();
   void ResumeGame();
+  /// Closes the idea card if it is up (and says whether it was).
+  bool CloseIdeaCard();
 
   /// The level's sound player while sounds are on; null while they are muted.
   SFXManager* SoundsOn() const;

@@ -196,6 +196,8 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
   // Silence through the entry, a hum once the creature has charged, then a clap.
   testing::WriteWav(dir.str() + "/hum-then-clap.wav",
                     testing::Join({Silence(3.5), testing::Hum(1.5), Silence(0.7), testing::Clap(), Silence(3.0)}), 44100, 2);
+  // A player who has met glass already: no idea card waits for its tap.
+  dir.Write("preferences.txt", "vornik-preferences 1\nideasSeen int 254\n");
   Outcome r = Vornik("--headless --level 1:1 --seconds 8 --trace --mic " + dir.str() + "/hum-then-clap.wav --data-dir " +
                      dir.str());
   ASSERT_EQ(r.status, 0) << r.out;
