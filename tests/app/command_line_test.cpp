@@ -212,6 +212,15 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
     highest = std::max(highest, std::stod(r.out.substr(at + 8)));
   EXPECT_GT(highest, 40) << r.out;
 
+  // A player new to glass meets its card first: the clap closes it and fires nothing.
+  Outcome card = Vornik("--headless --level 1:1 --seconds 8 --trace --mic " + dir.str() +
+                        "/hum-then-clap.wav --data-dir " + dir.str() + "/new");
+  ASSERT_EQ(card.status, 0) << card.out;
+  EXPECT_NE(card.out.find(R"("event":"idea","name":"glass")"), std::string::npos) << card.out;
+  EXPECT_NE(card.out.find(R"("event":"voice","action":"card")"), std::string::npos) << card.out;
+  EXPECT_EQ(card.out.find(R"("event":"fire")"), std::string::npos) << card.out;
+  EXPECT_NE(card.out.find(R"("state":"Charged")"), std::string::npos) << "the turn begins after the card";
+
   Outcome plain = Vornik("--headless --level 1:1 --seconds 8 --trace --data-dir " + dir.str() + "/plain");
   EXPECT_EQ(plain.out.find(R"("event":"voice")"), std::string::npos);
   Outcome broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/hum-then-clap.wav.missing");
