@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sdl_runner.h"
 #include "services/ads/ad_service.h"
+#include "tools/recorder/play_ideas.h"
 #include "tools/recorder/play_recorder.h"
 #include "tools/watch/live_reload.h"
 
@@ -89,7 +90,11 @@ int RunGame(const Options& o) {
     start.scene = o.scene;
     if (!o.level.empty()) start.level = ParseLevelChoice(o.level);
     LaunchGame(engine, o.contentDir, start);
+    IntroduceIdeasOf(script);
   } catch (const ContentError& e) {
+    std::cerr << "vornik: " << e.what() << '\n';
+    return 2;
+  } catch (const InputScriptError& e) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;
   }

@@ -17,7 +17,7 @@ namespace vornik {
 VORNIK_COMPONENT(GameDataManager, VORNIK_FIELD(autoAim).Range(0, 1), VORNIK_FIELD(muteSound).Range(0, 1),
                  VORNIK_FIELD(muteMusic).Range(0, 1), VORNIK_FIELD(disableEffects).Range(0, 1),
                  VORNIK_FIELD(micSensPref).Range(0, 1000), VORNIK_FIELD(rateCompleted).Range(0, 1),
-                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(saveFileName).Required(), VORNIK_FIELD(liveData));
+                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(ideasSeen), VORNIK_FIELD(saveFileName).Required(), VORNIK_FIELD(liveData));
 
 namespace {
 
@@ -48,6 +48,7 @@ void GameDataManager::LoadPrefs() {
   micSensPref = prefs.GetFloat("micSensPref", 60);
   rateCompleted = prefs.GetInt("rateCompleted", 0);
   voiceControl = prefs.GetInt("voiceControl", 0);
+  ideasSeen = prefs.GetInt("ideasSeen", 0);
 }
 
 void GameDataManager::SavePrefs() {
@@ -60,7 +61,18 @@ void GameDataManager::SavePrefs() {
   prefs.SetFloat("micSensPref", micSensPref);
   prefs.SetInt("rateCompleted", rateCompleted);
   prefs.SetInt("voiceControl", voiceControl);
+  prefs.SetInt("ideasSeen", ideasSeen);
   service.Flush();
+}
+
+void SetIdeasSeenThisRun(int bits) {
+  if (GameManager* gm = GameManager::Instance()) gm->GameDataManager->SetIdeasSeenThisRun(bits);
+}
+
+void GameDataManager::MarkIdeaSeen(Idea idea) {
+  ideasSeen |= IdeaBit(idea);
+  if (ideasThisRun_) *ideasThisRun_ |= IdeaBit(idea);
+  SavePrefs();
 }
 
 void GameDataManager::LoadFile() {

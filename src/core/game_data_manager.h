@@ -2,8 +2,10 @@
 // The player's progress (the level catalogue with the results in it, kept in the save
 // file) and preferences (kept in the preference store).
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/idea.h"
 #include "core/progress/game_data.h"
 #include "engine/core/component.h"
 
@@ -21,11 +23,26 @@ class GameDataManager : public Component {
   /// Playing by voice (off unless the player turns it on); stored after the six
   /// original keys so that their order stays.
   int voiceControl = 0;
+  /// The ideas whose card the player has been shown, one bit per Idea (IdeaBit);
+  /// stored after voiceControl.
+  int ideasSeen = 0;
 
   /// Sound effects are on (muteSound is 0); music follows muteMusic on its own.
   bool SoundsOn() const { return muteSound == 0; }
   /// Particle effects are on (disableEffects is 0).
   bool EffectsOn() const { return disableEffects == 0; }
+
+  /// The idea counts as introduced in this run: its card has been shown to the player
+  /// (ideasSeen), or the run says so (SetIdeasSeenThisRun).
+  bool IdeaSeen(Idea idea) const { return (IdeasSeenThisRun() & IdeaBit(idea)) != 0; }
+  /// The card of `idea` is being shown: it counts as seen from now on, stored at once.
+  void MarkIdeaSeen(Idea idea);
+  /// This run treats exactly the ideas of `bits` as introduced, whatever the store
+  /// holds (a play script made on another profile replays the same way); cards shown
+  /// in the run add to them. The store only ever gains ideas.
+  void SetIdeasSeenThisRun(int bits) { ideasThisRun_ = bits; }
+  /// The ideas this run treats as introduced.
+  int IdeasSeenThisRun() const { return ideasThisRun_.value_or(ideasSeen); }
 
   /// File name of the save file inside the data folder.
   std::string saveFileName = "progress.dat";
@@ -51,6 +68,11 @@ class GameDataManager : public Component {
 
  private:
   std::string saveRefusal_;  // why SaveFile must not write over the file; empty: it may
+  std::optional<int> ideasThisRun_;
 };
+
+/// The launched game's SetIdeasSeenThisRun (before the level's first frame); nothing
+/// without a game core.
+void SetIdeasSeenThisRun(int bits);
 
 }  // namespace vornik

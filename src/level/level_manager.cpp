@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "level/black_clouds.h"
+#include "level/idea_card.h"
 #include "level/shot_remaining.h"
 #include "services/ads/ad_manager.h"
 #include "world/structure.h"
@@ -29,6 +30,7 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(clearSpeed).Range(0, 1000), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
                  VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName),
+                 VORNIK_FIELD(idea), VORNIK_FIELD(ideaCard),
                  VORNIK_NEEDS(GameManager));
 
 void LevelManager::SetActive(const Ref<GameObject>& object, bool active) {
@@ -74,8 +76,26 @@ Sequence LevelManager::EntryScreen() {
   // creature never starts aiming under it.
   blackClouds->CloudsIn();
   co_await twoSec;
+  IntroduceIdea();
   ReturnToPlayer();
+  // The card's tap must not pan the camera either.
+  while (IdeaCardUp()) co_await WaitForFrame{};
   gameCam->touchDisabled = false;
+}
+
+void LevelManager::IntroduceIdea() {
+  GameDataManager& data = *GameManager::Instance()->GameDataManager;
+  if (idea == Idea::None || !ideaCard || data.IdeaSeen(idea)) return;
+  data.MarkIdeaSeen(idea);
+  ideaCard->Show(idea);
+}
+
+bool LevelManager::IdeaCardUp() const { return ideaCard && ideaCard->IsUp(); }
+
+bool LevelManager::CloseIdeaCard() {
+  if (!IdeaCardUp()) return false;
+  ideaCard->Close();
+  return true;
 }
 
 std::string LevelManager::LevelTitle() const { return levelName ? LoadedTexts().Text(levelName.key) : std::string(); }
@@ -100,6 +120,14 @@ Sequence LevelManager::ReturnCam() {
   gameCam->Focus(togglePointLeft.Get());
   co_await halfSec;
   Evaluate();
+  // The turn waits for the idea card's tap (and for the end of a pause begun under
+  // it). Waiting here, after the frame's updates, puts the first Awaiting frame after
+  // the tap's release: the creature never sees it.
+  turnWaitsForCard_ = IdeaCardUp();
+  while (turnWaitsForCard_) {
+    co_await WaitForFrame{};
+    turnWaitsForCard_ = IdeaCardUp() || gameState_ == GameState::Paused;
+  }
   if (gameState_ != GameState::EndScreen) SetGameState(GameState::Awaiting);
 }
 
@@ -170,7 +198,8 @@ bool LevelManager::IsIdle() const {
   // in flight and nothing moving (nor a box shaking or burning), or once its result
   // sequence is over.
   if (gameState_ == GameState::EndScreen) return resultFinished_ || (losePanel && losePanel->activeInHierarchy());
-  if (gameState_ != GameState::Awaiting && gameState_ != GameState::Charged) return false;
+  // An idea card waits for its tap as the creature waits for a touch.
+  if (gameState_ != GameState::Awaiting && gameState_ != GameState::Charged && !turnWaitsForCard_) return false;
   if (existingSpit) return false;
   for (const auto& o : engine().world.objects()) {
     if (auto* s = o->GetComponent<Structure>(); s && s->IsMoving()) return false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "core/idea.h"
 #include "core/locale/language_template.h"
 #include "engine/scene/template_library.h"
 #include "level/game_state.h"
@@ -20,6 +21,7 @@ class Text;
 class Button;
 class CamController;
 class BlackClouds;
+class IdeaCard;
 class SFXManager;
 class ShotRemaining;
 class Structure;
@@ -60,6 +62,10 @@ class LevelManager : public Component {
   /// The level's name in the language files ("LEVELNAME_STONE_KEEP"), shown on the
   /// entry curtain and in the pause menu; none: the level has no name.
   TextKey levelName;
+  /// The idea this level introduces (None: none). Its card shows after the entry the
+  /// first time the player meets it, and the turn waits for the card's tap.
+  Idea idea = Idea::None;
+  Ref<IdeaCard> ideaCard;
 
   // State.
   bool isWinding = false;
@@ -93,6 +99,8 @@ class LevelManager : public Component {
   void WindForward();
   void PauseGame();
   void ResumeGame();
+  /// Closes the idea card if it is up (and says whether it was).
+  bool CloseIdeaCard();
 
   /// The level's sound player while sounds are on; null while they are muted.
   SFXManager* SoundsOn() const;
@@ -117,6 +125,10 @@ class LevelManager : public Component {
   Sequence ClearTrailCO();
   Sequence EnableWinding();
   void Evaluate();
+  /// Shows the level's idea card unless the player has seen it; the card counts as
+  /// seen (and is stored) as it shows.
+  void IntroduceIdea();
+  bool IdeaCardUp() const;
 
   void LaunchLosePanel();
   void LaunchWinPanel();
@@ -141,6 +153,7 @@ class LevelManager : public Component {
   SequenceHandle playOn;
   bool resultFinished_ = false;
   bool traced_ = false;  // the start state has been traced
+  bool turnWaitsForCard_ = false;  // the turn is due and waits for the idea card's tap
 };
 
 }  // namespace vornik

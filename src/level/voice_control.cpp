@@ -8,6 +8,7 @@
 #include "engine/audio/microphone.h"
 #include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
+#include "level/level_manager.h"
 #include "level/vornik.h"
 
 namespace vornik {
@@ -75,7 +76,10 @@ void VoiceControl::Hear(float frameDb, float dt) {
   if (!armed_ && frameDb < fireLevelDb - rearmDropDb) armed_ = true;
   if (armed_ && frameDb >= fireLevelDb && frameDb - recent_ >= onsetJumpDb) {
     armed_ = false;  // one onset, one shot: the sound must die down before the next
-    if (vornik->VoiceFire()) engine().trace.Emit("voice", {{"action", "fire"}});
+    // An idea card waiting for its tap takes the sound instead, or a player who
+    // plays by voice alone could never close it.
+    if (vornik->levelManager->CloseIdeaCard()) engine().trace.Emit("voice", {{"action", "card"}});
+    else if (vornik->VoiceFire()) engine().trace.Emit("voice", {{"action", "fire"}});
   }
   recent_ = SmoothTowards(recent_, frameDb, dt, recentSeconds);
 

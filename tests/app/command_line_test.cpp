@@ -196,6 +196,8 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
   // Silence through the entry, a hum once the creature has charged, then a clap.
   testing::WriteWav(dir.str() + "/hum-then-clap.wav",
                     testing::Join({Silence(3.5), testing::Hum(1.5), Silence(0.7), testing::Clap(), Silence(3.0)}), 44100, 2);
+  // A player who has met glass already: no idea card waits for its tap.
+  dir.Write("preferences.txt", "vornik-preferences 1\nideasSeen int 254\n");
   Outcome r = Vornik("--headless --level 1:1 --seconds 8 --trace --mic " + dir.str() + "/hum-then-clap.wav --data-dir " +
                      dir.str());
   ASSERT_EQ(r.status, 0) << r.out;
@@ -209,6 +211,15 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
   for (size_t at = r.out.find(R"("angle":)"); at < fire; at = r.out.find(R"("angle":)", at + 1))
     highest = std::max(highest, std::stod(r.out.substr(at + 8)));
   EXPECT_GT(highest, 40) << r.out;
+
+  // A player new to glass meets its card first: the clap closes it and fires nothing.
+  Outcome card = Vornik("--headless --level 1:1 --seconds 8 --trace --mic " + dir.str() +
+                        "/hum-then-clap.wav --data-dir " + dir.str() + "/new");
+  ASSERT_EQ(card.status, 0) << card.out;
+  EXPECT_NE(card.out.find(R"("event":"idea","name":"glass")"), std::string::npos) << card.out;
+  EXPECT_NE(card.out.find(R"("event":"voice","action":"card")"), std::string::npos) << card.out;
+  EXPECT_EQ(card.out.find(R"("event":"fire")"), std::string::npos) << card.out;
+  EXPECT_NE(card.out.find(R"("state":"Charged")"), std::string::npos) << "the turn begins after the card";
 
   Outcome plain = Vornik("--headless --level 1:1 --seconds 8 --trace --data-dir " + dir.str() + "/plain");
   EXPECT_EQ(plain.out.find(R"("event":"voice")"), std::string::npos);

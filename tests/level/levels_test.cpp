@@ -36,6 +36,7 @@
 #include "level/shot_remaining.h"
 #include "platform/headless/headless_runner.h"
 #include "support/temp_content.h"
+#include "tools/recorder/play_ideas.h"
 #include "tools/solver/stored_play.h"
 #include "world/structure.h"
 
@@ -121,7 +122,9 @@ int PlayScripted(Game& game, LevelId id) {
   LaunchPoint start;
   start.level = std::make_pair(id.season, id.level);
   LaunchGame(*game.engine, kContent.string(), start);
-  HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(id.season, id.level)));
+  InputScript script = InputScript::Load(PlayFile(id.season, id.level));
+  IntroduceIdeasOf(script);
+  HeadlessRunner runner(*game.engine, std::move(script));
   HeadlessLimits limits;
   limits.untilIdle = true;
   limits.seconds = kPlayLimitSeconds;

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/idea.h"
 #include "platform/sdl/text_renderer.h"
 
 namespace vornik {
@@ -99,7 +100,7 @@ TEST(TutorialTexts, EveryLanguageFitsTheTutorialsLabels) {
   {
     TextRenderer text(renderer);
     ASSERT_EQ(text.LoadFonts(VORNIK_SOURCE_CONTENT), "");
-    const std::map<std::string, Json> tutorials = {
+    std::map<std::string, Json> tutorials = {
         {"GuidedTutorial", ReadContent("templates/tutorial/GuidedTutorial.json")},
         {"FirstLevelTutorial", ReadContent("templates/tutorial/FirstLevelTutorial.json")}};
     // The texts the code sets, each with the label it goes to.
@@ -119,6 +120,11 @@ TEST(TutorialTexts, EveryLanguageFitsTheTutorialsLabels) {
                             "TUTOR1_MICSENS_TEXT", "TUTOR1_COMPLETE_TEXT"})
       shown.push_back({"FirstLevelTutorial", key, "Instruction", ""});
     for (const auto& [name, tutorial] : tutorials) LocalizedLabels(name, tutorial, "", shown);
+    // The idea cards of the levels: every idea's line and the heading in the card.
+    tutorials.emplace("LevelUI", ReadContent("templates/LevelUI.json"));
+    for (Idea idea : kIdeas) shown.push_back({"LevelUI", IdeaTextKey(idea), "IdeaCard/Box/Line", ""});
+    shown.push_back({"LevelUI", "IDEA_HEADER", "IdeaCard/Box/Header", ""});
+    shown.push_back({"LevelUI", "TUTORIAL_H_TAP_TEXT", "IdeaCard/Box/Hint", ""});
 
     for (const char* lang : {"en", "de", "fr"}) {
       const Json texts = ReadContent(std::string("lang/") + lang + ".json");

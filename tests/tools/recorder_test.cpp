@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "support/temp_dir.h"
+#include "tools/recorder/play_ideas.h"
 
 namespace vornik {
 namespace {
@@ -83,6 +86,49 @@ TEST(PlayRecorder, AWindowPlayWithIrregularFramesReplaysHeadlessToTheSameTrace) 
     for (int f = 1; f <= kFrames; ++f) t += f % 97 == 0 ? 0.1 : f % 13 == 0 ? 0.0049 : f % 7 == 0 ? 1.0 / 45 : 1.0 / 60;
     return t;
   }());
+}
+
+// A recording names the ideas its player had been shown: made on a profile that knew
+// glass (no card, the first tap fires), it replays to the same trace on a fresh profile,
+// which would otherwise show the card and spend the tap on it.
+TEST(PlayRecorder, ARecordingReplaysTheSameIdeaCardsOnAFreshProfile) {
+  testing::TempDir folder;
+  const fs::path data = folder.path() / "data", fresh = folder.path() / "fresh";
+  constexpr int kFrames = 300;
+  std::string script;
+  std::vector<std::string> played;
+  {
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.txt") << "vornik-preferences 1\nideasSeen int 2\n";  // glass
+    Engine engine;
+    engine.logToStderr = false;
+    engine.application.dataDirectoryOverride = data.string();
+    engine.trace.AddListener([&](const nlohmann::ordered_json& e) { played.push_back(e.dump()); });
+    LaunchPoint start;
+    start.level = std::make_pair(1, 1);
+    LaunchGame(engine, VORNIK_SOURCE_CONTENT, start);
+    PlayRecorder recorder(engine, 5);
+    for (int f = 1; f <= kFrames; ++f) {
+      if (f == 200) engine.input.PointerDown(0, {960, 540});
+      if (f == 201) engine.input.PointerUp(0);
+      engine.RunFrame(1.0 / 60);
+      recorder.AfterFrame(1.0 / 60);
+    }
+    script = recorder.Script("test");
+  }
+  ASSERT_NE(script.find("\nideas glass\n"), std::string::npos) << script;
+  ASSERT_NE(std::find_if(played.begin(), played.end(), [](const std::string& l) { return l.find("\"fire\"") != std::string::npos; }),
+            played.end());
+
+  TracedGame replay(fresh);
+  InputScript parsed = InputScript::Parse(script, "recording");
+  IntroduceIdeasOf(parsed);
+  replay.engine.random.Seed(*parsed.seed());
+  HeadlessRunner runner(replay.engine, std::move(parsed));
+  HeadlessLimits limits;
+  limits.frames = kFrames;
+  ASSERT_EQ(runner.Run(limits), 0);
+  EXPECT_EQ(replay.lines, played);
 }
 
 }  // namespace

@@ -130,10 +130,20 @@ TEST_F(ShippedMenuTest, FromTheHomePanelThroughTheGridIntoALevelAndBack) {
   EXPECT_EQ(Level()->selectedLevel(), 1);
   EXPECT_EQ(engine->time.timeScale(), 1);
 
+  // Glass House is the first level with glass after the tutorial's: its card shows
+  // after the entry (this profile has not seen it), and the turn waits for a tap on it.
+  const std::string ui = "Kit/LevelUI/";
+  ASSERT_TRUE(RunUntil([&] { return Find(ui + "IdeaCard")->activeInHierarchy(); }));
+  ASSERT_EQ(Named("idea").size(), 1u);
+  EXPECT_EQ(Named("idea")[0]["name"], "glass");
+  Frames(60);
+  EXPECT_EQ(Level()->gameState(), GameState::CamFocus);
+  Touch(ui + "IdeaCard");
+  EXPECT_FALSE(Find(ui + "IdeaCard")->activeInHierarchy());
+
   // The Escape key presses the topmost escape button: the pause button in play, the
   // resume button while paused.
   ASSERT_TRUE(RunUntil([&] { return Level()->gameState() == GameState::Awaiting; }));
-  const std::string ui = "Kit/LevelUI/";
   Frames(30);
   ASSERT_TRUE(UiSystem::Of(*engine).PressEscapeButton());
   EXPECT_EQ(Level()->gameState(), GameState::Paused);

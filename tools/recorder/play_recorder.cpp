@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/io/files.h"
+#include "tools/recorder/play_ideas.h"
 
 namespace vornik {
 
@@ -13,6 +14,7 @@ constexpr double kFrame = 1.0 / 60.0;
 }
 
 PlayRecorder::PlayRecorder(Engine& engine, uint32_t seed) : engine_(engine), seed_(seed) {
+  ideasLine_ = IdeasLineOfGame();
   engine_.input.SetObserver([this](const Input::RawEvent& e) { Observe(e); });
 }
 
@@ -36,6 +38,7 @@ std::string PlayRecorder::Script(const std::string& comment) const {
   std::istringstream lines(comment);
   for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
   out << "seed " << seed_ << '\n';
+  out << ideasLine_;
   char text[160];
   for (size_t i = 0; i < lengths_.size(); ++i)
     if (lengths_[i] != kFrame) {

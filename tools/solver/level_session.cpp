@@ -5,6 +5,7 @@
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "core/idea.h"
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -54,6 +55,8 @@ LevelSession::LevelSession(const std::string& contentDir, const std::string& dat
   LaunchPoint start;
   start.level = std::make_pair(id.season, id.level);
   LaunchGame(*engine_, contentDir, start);
+  // The level's play is measured, not its introduction: no idea card holds the turn.
+  SetIdeasSeenThisRun(AllIdeasBits());
   for (const auto& o : engine_->world.objects()) {
     if (auto* m = o->GetComponent<LevelManager>(); m && !level_) level_ = m;
     if (auto* v = o->GetComponent<Vornik>(); v && !vornik_) vornik_ = v;

@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 
+#include "core/game_data_manager.h"
+#include "core/idea.h"
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "platform/headless/headless_runner.h"
@@ -62,6 +64,7 @@ ReplayedPlay ReplayTaps(const std::string& contentDir, LevelId id, const std::ve
     LaunchPoint start;
     start.level = std::make_pair(id.season, id.level);
     LaunchGame(engine, contentDir, start);
+    SetIdeasSeenThisRun(AllIdeasBits());  // as the stored play's "ideas all" line says
     HeadlessRunner runner(engine, InputScript::Parse(TapLines(tapFrames), "the solver's play"));
     HeadlessLimits limits;
     limits.untilIdle = true;
@@ -81,6 +84,8 @@ std::string StoredPlayText(const LevelMeasure& level, const ReplayedPlay& play) 
   out << "# Each tap is timed against the head's sweep: every turn the head charges by itself\n";
   out << "# (at the frame named below, 60 frames a second) and then sweeps at " << level.sweepSpeed
       << " degrees a second.\n";
+  out << "# The cards of the new ideas are taken as seen, as on a second play.\n";
+  out << "ideas all\n";
   for (const ReplayedPlay::Turn& t : play.turns) {
     out << "# charged at frame " << t.chargedAt << ", tap " << (t.tapAt - t.chargedAt) << " frames later; breaks ";
     if (t.broken.empty()) out << "nothing";

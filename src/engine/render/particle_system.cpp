@@ -10,10 +10,10 @@
 namespace vornik {
 
 VORNIK_COMPONENT(ParticleSystem, VORNIK_FIELD(playOnAwake), VORNIK_FIELD(looping), VORNIK_FIELD(duration),
-                 VORNIK_FIELD(burst), VORNIK_FIELD(rate), VORNIK_FIELD(maxParticles), VORNIK_FIELD(radius),
+                 VORNIK_FIELD(burst), VORNIK_FIELD(rate), VORNIK_FIELD(maxParticles), VORNIK_FIELD(radius), VORNIK_FIELD(area),
                  VORNIK_FIELD(seed), VORNIK_FIELD(startDelay), VORNIK_FIELD(lifetime), VORNIK_FIELD(speed), VORNIK_FIELD(direction),
                  VORNIK_FIELD(spread), VORNIK_FIELD(gravity), VORNIK_FIELD(drag), VORNIK_FIELD(size),
-                 VORNIK_FIELD(endSize), VORNIK_FIELD(spin), VORNIK_FIELD(colors), VORNIK_FIELD(fadeIn),
+                 VORNIK_FIELD(endSize), VORNIK_FIELD(spin), VORNIK_FIELD(startRotation), VORNIK_FIELD(colors), VORNIK_FIELD(fadeIn),
                  VORNIK_FIELD(fadeOut), VORNIK_FIELD(sprite), VORNIK_FIELD(text), VORNIK_FIELD(textOutline),
                  VORNIK_FIELD(layer), VORNIK_FIELD(sortingOrder));
 
@@ -63,18 +63,23 @@ void ParticleSystem::Clear() { particles_.clear(); }
 void ParticleSystem::Emit(int count) {
   if (text.empty() && !RenderRegistry::Of(engine()).ParticlesAllowed()) return;
   Vec3 origin = transform().position();
-  float scale = std::fabs(transform().lossyScale().x);
+  const Vec3 lossy = transform().lossyScale();
+  const float scale = std::fabs(lossy.x);
+  const Vec2 box{area.x * scale, area.y * std::fabs(lossy.y)};
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle q;
     float a = (direction + RandomIn({-spread / 2, spread / 2})) * kDeg2Rad;
     float r = radius > 0 ? radius * std::sqrt(RandomIn({0, 1})) : 0;
     float ra = RandomIn({0, 2 * kPi});
     q.position = Vec2{origin.x + r * std::cos(ra), origin.y + r * std::sin(ra)};
+    // Drawn only for a box, so that every other effect keeps its random sequence.
+    if (box.x > 0) q.position.x += RandomIn({-box.x / 2, box.x / 2});
+    if (box.y > 0) q.position.y += RandomIn({-box.y / 2, box.y / 2});
     float v = RandomIn(speed) * scale;
     q.velocity = Vec2{std::cos(a) * v, std::sin(a) * v};
     q.lifetime = std::max(0.01f, RandomIn(lifetime));
     q.size = RandomIn(size) * scale;
-    q.rotation = RandomIn({0, 360});
+    q.rotation = RandomIn(startRotation);
     q.spin = RandomIn(spin);
     if (!colors.empty()) {
       int k = static_cast<int>(RandomIn({0, static_cast<float>(colors.size())}));

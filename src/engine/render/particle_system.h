@@ -42,6 +42,9 @@ class ParticleSystem : public Component {
   int maxParticles = 400;
   /// Particles start within this distance of the object's position.
   float radius = 0;
+  /// And anywhere in this box around it (width, height in the object's own units, so
+  /// it follows the object's scale): a vent's width, a column of air. (0, 0): a point.
+  Vec2 area{0, 0};
   /// Seed of the effect's own random numbers (mixed with its position and cycle).
   int seed = 0;
   /// Seconds of game time a playOnAwake effect waits before it plays (a firework's
@@ -62,6 +65,8 @@ class ParticleSystem : public Component {
   /// Size multiplier reached at the end of a particle's life.
   float endSize = 1;
   Vec2 spin{-360, 360};
+  /// The turn at birth in degrees (a ripple of hot air stays level).
+  Vec2 startRotation{0, 360};
   /// Each particle takes one of these colours (white when empty).
   std::vector<Color> colors;
   /// Fraction of the life over which the particle fades in, and over which it fades out.

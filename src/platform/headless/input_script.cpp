@@ -61,6 +61,15 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       script.seed_ = static_cast<uint32_t>(seed);
       continue;
     }
+    if (first == "ideas") {
+      if (script.ideas_) fail("a second \"ideas\" line");
+      std::vector<std::string> names;
+      for (std::string word; words >> word;) names.push_back(word);
+      if (names.empty()) fail("expected \"ideas all\", \"ideas none\" or \"ideas NAME…\"");
+      script.ideas_ = std::move(names);
+      script.ideasPlace_ = fileName + ":" + std::to_string(number);
+      continue;
+    }
     if (first == "frame") {
       long long frame = 0;
       double length = 0;

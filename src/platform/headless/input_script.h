@@ -14,6 +14,9 @@
 // A recorded play also names its seed and the frames that did not last 1/60 s:
 //   seed 5489              the random generator's seed (unless the command line gives one)
 //   frame 153 0.0213       frame 153 (as the trace counts frames) lasts 0.0213 s
+// and which of the game's new ideas had been introduced to the player when it began,
+// so that the same cards show (or not) whatever profile replays it:
+//   ideas all | none | NAME…   e.g. "ideas glass tnt" (the game knows the names)
 // A # starts a comment, on a line of its own or after an event; blank lines are
 // ignored. Times lie from 0 to a day, positions and distances within a thousand
 // screens of the picture; a number beyond those, "nan" or "inf" is an error.
@@ -51,6 +54,10 @@ class InputScript {
 
   /// The seed the script names, if any.
   std::optional<uint32_t> seed() const { return seed_; }
+  /// The words of the script's "ideas" line, if it has one, and where that line is
+  /// ("play.input:3"), for the game's message about a word it does not know.
+  const std::optional<std::vector<std::string>>& ideas() const { return ideas_; }
+  const std::string& ideasPlace() const { return ideasPlace_; }
   /// Seconds of real time that frame `frame` (counted from 1) lasts: 1/60 unless the
   /// script says otherwise.
   double FrameLength(long long frame) const;
@@ -67,6 +74,8 @@ class InputScript {
   std::vector<Event> events_;
   size_t next_ = 0;
   std::optional<uint32_t> seed_;
+  std::optional<std::vector<std::string>> ideas_;
+  std::string ideasPlace_;
   std::map<long long, double> frameLengths_;
 };
 

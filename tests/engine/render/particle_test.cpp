@@ -2,6 +2,8 @@
 // game's random numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/particle_system.h"
 #include "engine/render/presentation_fixture.h"
 #include "engine/render/render_registry.h"
@@ -79,6 +81,33 @@ TEST(ParticleSystemTest, LoopingEmitsEveryCycleAndStopLetsParticlesFinish) {
   EXPECT_EQ(ps->particleCount(), 24) << "stopping keeps what flies";
   f.Frames(70);
   EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// An emitter box spans the object's scaled width and height around it (a vent under a
+// column of hot air sized by scaling), and a fixed turn at birth holds for every particle.
+TEST(ParticleSystemTest, ABoxEmitterFollowsTheObjectsScaleAndTheTurnAtBirthHolds) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene(R"([{"name": "Vent", "transform": {"position": [2, 1], "scale": [0.5, 2]}, "components": [
+    {"type": "ParticleSystem", "burst": 400, "lifetime": [1, 1], "speed": [0, 0], "gravity": 0, "area": [4, 1],
+     "startRotation": [10, 10], "spin": [0, 0]}]}])"), "");
+  auto* ps = f.Get<ParticleSystem>("Vent");
+  f.Frames(1);
+  ASSERT_EQ(ps->particleCount(), 400);
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (const Particle& q : ps->particles()) {
+    lo = {std::min(lo.x, q.position.x), std::min(lo.y, q.position.y)};
+    hi = {std::max(hi.x, q.position.x), std::max(hi.y, q.position.y)};
+    EXPECT_EQ(q.rotation, 10);
+  }
+  // 4 × 0.5 wide and 1 × 2 tall around (2, 1), filled out to its edges.
+  EXPECT_GE(lo.x, 1 - 1e-4f);
+  EXPECT_LE(hi.x, 3 + 1e-4f);
+  EXPECT_GE(lo.y, 0 - 1e-4f);
+  EXPECT_LE(hi.y, 2 + 1e-4f);
+  EXPECT_LT(lo.x, 1.1f);
+  EXPECT_GT(hi.x, 2.9f);
+  EXPECT_LT(lo.y, 0.1f);
+  EXPECT_GT(hi.y, 1.9f);
 }
 
 TEST(ParticleSystemTest, EffectsLeaveTheGameRandomSequenceAlone) {
