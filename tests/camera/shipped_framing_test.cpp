@@ -13,6 +13,7 @@
 #include "camera/camera_framing.h"
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
+#include "core/idea.h"
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
@@ -61,6 +62,8 @@ class ShippedFraming : public ::testing::TestWithParam<int> {
     LaunchPoint start;
     start.level = std::make_pair(season, level);
     LaunchGame(*engine, kContent, start);
+    // The framing under test is the turn's; a new idea's card would hold the turn back.
+    SetIdeasSeenThisRun(AllIdeasBits());
     for (int frame = 0; frame < kRestWithinFrames; ++frame) {
       engine->RunFrame(1.0 / 60);
       GameObject* o = engine->world.FindWithTag("LevelManager");
