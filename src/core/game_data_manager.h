@@ -21,6 +21,9 @@ class GameDataManager : public Component {
   /// Playing by voice (off unless the player turns it on); stored after the six
   /// original keys so that their order stays.
   int voiceControl = 0;
+  /// The aim guide's dotted line while charged (on unless the player turns it off);
+  /// stored after voiceControl.
+  int aimGuide = 1;
 
   /// Sound effects are on (muteSound is 0); music follows muteMusic on its own.
   bool SoundsOn() const { return muteSound == 0; }

@@ -58,6 +58,10 @@ void Vornik::Start() {
   engine().AddIdleProbe(*this, [this] { return !(isActiveAndEnabled() && levelManager->gameState() == GameState::Awaiting); });
 }
 
+Vec2 Vornik::AimDirection() const {
+  return Trigonometry::toDirection(Trigonometry::GetAngle(spawn->position().xy(), pivot->position().xy())).Normalized();
+}
+
 void Vornik::Update() {
   angle = Trigonometry::GetAngle(spawn->position().xy(), pivot->position().xy());
   direction = Trigonometry::toDirection(angle).Normalized();
