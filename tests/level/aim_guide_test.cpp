@@ -28,9 +28,7 @@ class AimGuideTest : public ::testing::Test, public testing::LevelFixture {
     plan.markers = 4;
     plan.pieces = std::move(pieces);
     plan.extraObjects = kGuide;
-    if (!built_) Build(plan);
-    else content.Write("scenes/scene1.json", testing::LevelSceneJson(plan));  // the level of this case
-    built_ = true;
+    BuildOrReplan(plan);
     content.AddTemplate("TestSpit", spit);
     content.AddTemplate("TestDot", R"({"components": [{"type": "SpriteRenderer"}]})");
     return Enter();
@@ -59,9 +57,6 @@ class AimGuideTest : public ::testing::Test, public testing::LevelFixture {
     }, 600);
     return path;
   }
-
- private:
-  bool built_ = false;
 };
 
 TEST_F(AimGuideTest, EveryDotLiesOnThePathTheSpitThenFlies) {
