@@ -7,9 +7,12 @@
 #include <cmath>
 
 #include "core/game_data_manager.h"
+#include "core/launch.h"
 #include "level/aim_guide.h"
 #include "level/vornik.h"
+#include "platform/headless/headless_runner.h"
 #include "support/level_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vornik {
 namespace {
@@ -141,6 +144,47 @@ TEST_F(AimGuideTest, TheGuideChangesNothingInTheWorld) {
   };
   const auto without = play(0);
   EXPECT_EQ(play(1), without);
+}
+
+// The same on the shipped content: the creature, its guide's settings and the real
+// projectile of a first-season level, tapped at several points of the sweep.
+TEST(ShippedAimGuide, EveryDotLiesOnTheFlownPathInAShippedLevel) {
+  for (int wait : {5, 40, 75, 110}) {
+    SCOPED_TRACE("tap " + std::to_string(wait) + " frames after the charge");
+    testing::TempDir data;
+    Engine engine;
+    engine.logToStderr = false;
+    engine.application.dataDirectoryOverride = data.str();
+    LaunchPoint start;
+    start.level = std::make_pair(1, 1);
+    LaunchGame(engine, VORNIK_SOURCE_CONTENT, start);
+    HeadlessRunner runner(engine);
+    LevelManager& level = *engine.world.FindWithTag("LevelManager")->GetComponent<LevelManager>();
+    AimGuide* guide = nullptr;
+    for (const auto& o : engine.world.objects())
+      if (auto* g = o->GetComponent<AimGuide>()) guide = g;
+    ASSERT_TRUE(guide);
+    for (int i = 0; i < 600 && level.gameState() != GameState::Charged; ++i) runner.Step();
+    ASSERT_EQ(level.gameState(), GameState::Charged);
+    for (int i = 0; i < wait; ++i) runner.Step();
+    const std::vector<Vec2> dots = guide->shownDots();
+    ASSERT_GE(dots.size(), 4u);
+    engine.input.PointerDown(0, {960, 540});
+    runner.Step();
+    engine.input.PointerUp(0);
+    std::vector<Vec2> path;
+    const size_t needed = guide->StepsToDot(dots.size() - 1) + 1;
+    for (int i = 0; i < 600 && path.size() < needed; ++i) {
+      runner.Step();
+      if (GameObject* spit = level.existingSpit.Get()) {
+        const Vec2 at = spit->transform().position().xy();
+        if (path.empty() || !(path.back() == at)) path.push_back(at);
+      }
+    }
+    ASSERT_GE(path.size(), needed);
+    for (size_t i = 0; i < dots.size(); ++i)
+      EXPECT_LE(Vec2::Distance(dots[i], path[guide->StepsToDot(i)]), 0.05f) << "dot " << i;
+  }
 }
 
 }  // namespace
