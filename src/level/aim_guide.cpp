@@ -87,13 +87,13 @@ void AimGuide::Predict(std::vector<Vec2>& out) {
   flight.gravity = Physics2D::gravity();
   const Vec2 launch = v.AimDirection() * v.firingSpeed;
 
-  std::vector<Vec2> path;  // after each step
+  path_.clear();
   const int limit = std::max(1, static_cast<int>(maxFlightSeconds / step));
   int clear = -1;          // steps before the first shape the spit would touch
   int flown = limit;       // steps until the ground or a side of the level
   for (int k = 1; k <= limit; ++k) {
     flight.Step(step, k == 1 ? launch : Vec2{});
-    path.push_back(flight.position);
+    path_.push_back(flight.position);
     touching_.clear();
     Physics2D::OverlapCircle(flight.position, radius_ + kTouchMargin, touching_, true);
     bool ends = false, touches = false;
@@ -110,7 +110,7 @@ void AimGuide::Predict(std::vector<Vec2>& out) {
   if (clear < 0) clear = flown;
   const int shownSteps = std::min(clear, static_cast<int>(std::floor(flown * flightShare)));
   for (int k = stepsPerDot; k <= shownSteps && static_cast<int>(out.size()) < maxDots; k += stepsPerDot)
-    out.push_back(path[k - 1]);
+    out.push_back(path_[k - 1]);
 }
 
 void AimGuide::LateUpdate() {

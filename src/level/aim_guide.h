@@ -21,6 +21,7 @@
 
 namespace vornik {
 
+class Collider2D;
 class Vornik;
 
 class AimGuide : public Component {
@@ -60,7 +61,8 @@ class AimGuide : public Component {
   float mass_ = 1, gravityScale_ = 1, linearDamping_ = 0, radius_ = 0;
   std::vector<Ref<GameObject>> dots_;
   std::vector<Vec2> shown_;
-  std::vector<class Collider2D*> touching_;
+  std::vector<Vec2> path_;             // scratch: the flight after each step
+  std::vector<Collider2D*> touching_;  // scratch: what one step's circle overlaps
 };
 
 }  // namespace vornik

@@ -51,6 +51,7 @@ class Vornik : public Component {
   bool VoiceFire();
 
  private:
+  float AimAngle() const;
   void Fire();
   void Reset();
   void Sweep();
