@@ -5,7 +5,8 @@
 // leave the level) and ends sooner, before the first shape the spit would touch.
 //
 // The dots come from the shot's own launch: the projectile template's body (mass,
-// gravity scale, damping) and circle, the creature's firingSpeed along its aim acting
+// gravity scale, damping) and circle (a projectile of another shape is treated as a
+// point for what it would touch), the creature's firingSpeed along its aim acting
 // as a force over one physics step, the world's gravity and the fixed step, stepped as
 // the physics steps a body (FreeFlight2D). Each dot is where the spit will be after a
 // whole number of steps, so the dots lie on the flown path. The guide only reads the
