@@ -17,7 +17,8 @@ namespace vornik {
 VORNIK_COMPONENT(GameDataManager, VORNIK_FIELD(autoAim).Range(0, 1), VORNIK_FIELD(muteSound).Range(0, 1),
                  VORNIK_FIELD(muteMusic).Range(0, 1), VORNIK_FIELD(disableEffects).Range(0, 1),
                  VORNIK_FIELD(micSensPref).Range(0, 1000), VORNIK_FIELD(rateCompleted).Range(0, 1),
-                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(ideasSeen), VORNIK_FIELD(saveFileName).Required(), VORNIK_FIELD(liveData));
+                 VORNIK_FIELD(voiceControl), VORNIK_FIELD(ideasSeen), VORNIK_FIELD(aimGuide).Range(0, 1),
+                 VORNIK_FIELD(saveFileName).Required(), VORNIK_FIELD(liveData));
 
 namespace {
 
@@ -49,6 +50,7 @@ void GameDataManager::LoadPrefs() {
   rateCompleted = prefs.GetInt("rateCompleted", 0);
   voiceControl = prefs.GetInt("voiceControl", 0);
   ideasSeen = prefs.GetInt("ideasSeen", 0);
+  aimGuide = prefs.GetInt("aimGuide", 1);
 }
 
 void GameDataManager::SavePrefs() {
@@ -62,6 +64,7 @@ void GameDataManager::SavePrefs() {
   prefs.SetInt("rateCompleted", rateCompleted);
   prefs.SetInt("voiceControl", voiceControl);
   prefs.SetInt("ideasSeen", ideasSeen);
+  prefs.SetInt("aimGuide", aimGuide);
   service.Flush();
 }
 

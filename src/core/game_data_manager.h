@@ -26,6 +26,9 @@ class GameDataManager : public Component {
   /// The ideas whose card the player has been shown, one bit per Idea (IdeaBit);
   /// stored after voiceControl.
   int ideasSeen = 0;
+  /// The aim guide's dotted line while charged (on unless the player turns it off);
+  /// stored after ideasSeen.
+  int aimGuide = 1;
 
   /// Sound effects are on (muteSound is 0); music follows muteMusic on its own.
   bool SoundsOn() const { return muteSound == 0; }

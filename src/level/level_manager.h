@@ -109,6 +109,11 @@ class LevelManager : public Component {
   void UpdateScore(int val);
   /// Uses up the last shot marker. With none left it only counts the shot.
   void DecreaseShotsRemaining();
+  /// The shots the player can still fire, the one in hand included. A shot takes one
+  /// marker as the creature charges by itself and one as the touch fires it (and the
+  /// last marker alone still gives one), so this is half the markers, rounded up,
+  /// counting the marker the charge of the shot in hand has already taken.
+  int ShotsLeft() const;
   void SkipPlayOn();
 
   void Start() override;

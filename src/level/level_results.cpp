@@ -40,6 +40,12 @@ void LevelManager::DecreaseShotsRemaining() {
   TraceShots();
 }
 
+int LevelManager::ShotsLeft() const {
+  const int markers = static_cast<int>(shotsRemaining.size());
+  const GameState now = gameState_ == GameState::Paused ? previousState_ : gameState_;
+  return now == GameState::Charged ? (markers + 2) / 2 : (markers + 1) / 2;
+}
+
 void LevelManager::LaunchLosePanel() {
   if (playOnPanel && playOnPanel->activeSelf()) playOnPanel->SetActive(false);
   SetActive(losePanel, true);

@@ -68,9 +68,14 @@ void VoiceControl::Update() {
   Hear(RmsDecibels(samples_.data(), samples_.size()) + gain, dt);
 }
 
+bool VoiceControl::VoiceAims() const {
+  const GameManager* gm = GameManager::Instance();
+  return !(gm && gm->GameDataManager && gm->GameDataManager->autoAim != 0);
+}
+
 void VoiceControl::Hear(float frameDb, float dt) {
   level_ = SmoothTowards(level_, frameDb, dt, smoothingSeconds);
-  vornik->voiceSteered = true;
+  vornik->voiceSteered = VoiceAims();
   vornik->voiceRaising = level_ >= aimThresholdDb;
 
   if (!armed_ && frameDb < fireLevelDb - rearmDropDb) armed_ = true;

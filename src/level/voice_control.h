@@ -4,7 +4,8 @@
 // above `aimThresholdDb` lifts the head at the sweep speed, silence lets it sink back
 // toward minZ, and a sharp onset (a clap, a "pah": the frame's loudness at least
 // `fireLevelDb` and `onsetJumpDb` above the recent level) fires as a released touch
-// would. Touches keep working beside the voice. With voice control off the component
+// would. With the auto-aim switch on, the head keeps its automatic sweep and the voice
+// only fires. Touches keep working beside the voice. With voice control off the component
 // does nothing at all. Capture runs only while it listens: never while the game is
 // paused (time scale 0) or the application is in the background.
 #include <vector>
@@ -40,6 +41,8 @@ class VoiceControl : public Component {
 
   /// Whether the run plays by voice now.
   bool Listening() const;
+  /// Whether the voice lifts the head (auto aim off) rather than only firing.
+  bool VoiceAims() const;
   /// The loudness after sensitivity, smoothed (what steers the aim).
   float levelDb() const { return level_; }
 

@@ -58,8 +58,12 @@ void Vornik::Start() {
   engine().AddIdleProbe(*this, [this] { return !(isActiveAndEnabled() && levelManager->gameState() == GameState::Awaiting); });
 }
 
+float Vornik::AimAngle() const { return Trigonometry::GetAngle(spawn->position().xy(), pivot->position().xy()); }
+
+Vec2 Vornik::AimDirection() const { return Trigonometry::toDirection(AimAngle()).Normalized(); }
+
 void Vornik::Update() {
-  angle = Trigonometry::GetAngle(spawn->position().xy(), pivot->position().xy());
+  angle = AimAngle();
   direction = Trigonometry::toDirection(angle).Normalized();
   LevelManager& level = *levelManager;
   const Input& in = input();

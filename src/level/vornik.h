@@ -41,6 +41,9 @@ class Vornik : public Component {
   /// will charge by itself at its next update (the player's turn has just begun).
   void Start() override;
   void Update() override;
+  /// The aim the head gives now, from the mouth's and the pivot's positions: what
+  /// `direction` becomes at the next update, and what a shot fired then flies along.
+  Vec2 AimDirection() const;
   Sequence CO_Fire();
   /// A sharp sound fires as a released touch would, once the creature is charged
   /// (the charge has used its marker) and while the component is on. Returns whether
@@ -48,6 +51,7 @@ class Vornik : public Component {
   bool VoiceFire();
 
  private:
+  float AimAngle() const;
   void Fire();
   void Reset();
   void Sweep();

@@ -45,6 +45,8 @@ TEST_F(GameDataTest, FirstLaunchUsesTheAuthoredCatalogueAndDefaults) {
   EXPECT_EQ(Data().muteSound, 0);
   EXPECT_FLOAT_EQ(Data().micSensPref, 60.0f);
   EXPECT_EQ(Data().rateCompleted, 0);
+  EXPECT_EQ(Data().voiceControl, 0);
+  EXPECT_EQ(Data().aimGuide, 1) << "the aim guide is on until the player turns it off";
   EXPECT_TRUE(Logs().empty()) << "a missing file is not reported";
 }
 
@@ -99,6 +101,7 @@ TEST_F(GameDataTest, PreferencesRoundTripAndUnsavedChangesAreLost) {
   Data().autoAim = 1;
   Data().muteSound = 1;
   Data().micSensPref = 42.5f;
+  Data().aimGuide = 0;
   Data().SavePrefs();
   EXPECT_EQ(EventsNamed("prefs").size(), 1u);
   Data().rateCompleted = 1;  // set in memory only, as the rating dialog does
@@ -107,9 +110,11 @@ TEST_F(GameDataTest, PreferencesRoundTripAndUnsavedChangesAreLost) {
   EXPECT_EQ(Data().muteSound, 1);
   EXPECT_EQ(Data().muteMusic, 0);
   EXPECT_FLOAT_EQ(Data().micSensPref, 42.5f);
+  EXPECT_EQ(Data().aimGuide, 0);
   EXPECT_EQ(Data().rateCompleted, 0) << "lost without a SavePrefs";
   const PreferenceStore& store = engine->GetSubsystem<PlayerPrefs>()->store();
-  for (const char* key : {"autoAim", "muteSound", "muteMusic", "disableEffects", "micSensPref", "rateCompleted"})
+  for (const char* key : {"autoAim", "muteSound", "muteMusic", "disableEffects", "micSensPref", "rateCompleted",
+                          "voiceControl", "aimGuide"})
     EXPECT_TRUE(store.HasKey(key)) << key << ": every key is stored, also the unchanged ones";
 }
 

@@ -137,6 +137,26 @@ TEST_F(SceneTest, InstantiateRunsCreationHooksAtOnce) {
   EXPECT_EQ(testing::Journal(), (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable"}));
 }
 
+TEST_F(SceneTest, ADetachedBuildReadsATemplateAndLeavesTheWorldAsItWas) {
+  content.AddTemplate("Rec", R"({"components": [{"type": "Recorder", "label": "read"}, {"type": "Holder", "count": 7,
+      "target": {"ref": "Part"}}], "children": [{"name": "Part", "components": [{"type": "Holder", "count": 2}]}]})");
+  content.AddScene(R"({"objects": []})");
+  Load(0);
+  testing::Journal().clear();
+  const size_t before = engine.world.objects().size();
+  {
+    auto parts = BuildDetached(TemplateRef{engine.content.templates().Find("Rec")});
+    ASSERT_EQ(parts.size(), 2u);
+    const Holder& root = *parts.front()->GetComponent<Holder>();
+    EXPECT_EQ(root.count, 7) << "the root comes first, its fields set";
+    EXPECT_EQ(root.target.Get(), parts[1].get()) << "references within the template resolved";
+    EXPECT_EQ(engine.world.objects().size(), before);
+  }
+  engine.RunFrame(1.0 / 60);
+  EXPECT_TRUE(testing::Journal().empty()) << "no hook ran, not even at the end";
+  EXPECT_EQ(engine.world.objects().size(), before);
+}
+
 // Later instances of a plain template replay the steps of the first build: every
 // instance must come out the same, references into its own objects, and a template
 // that fails must fail again every time.

@@ -46,7 +46,7 @@ class VoiceControlTest : public ::testing::Test, public testing::LevelFixture {
  protected:
   /// Enters a one-enemy level with voice control; `forced` plays by voice whatever the
   /// setting (as --mic does), otherwise the stored setting decides.
-  LevelManager& EnterWithVoice(bool forced = true, float micSens = 60, int voicePref = 1) {
+  LevelManager& EnterWithVoice(bool forced = true, float micSens = 60, int voicePref = 1, int autoAim = 0) {
     testing::LevelPlan plan;
     plan.markers = 4;
     plan.pieces = {{"Enemy", "Enemies", 6, 0.5f, 50}};
@@ -58,6 +58,7 @@ class VoiceControlTest : public ::testing::Test, public testing::LevelFixture {
     Microphone::Of(*engine).SetFeed(std::move(owned), forced);
     data().micSensPref = micSens;
     data().voiceControl = voicePref;
+    data().autoAim = autoAim;
     engine->scenes.LoadSceneNow(1);
     LevelManager& level = *FindWithTag("LevelManager")->GetComponent<LevelManager>();
     EXPECT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }));
@@ -106,6 +107,33 @@ TEST_F(VoiceControlTest, AClapFiresOnceAsAReleasedTouchWould) {
   EXPECT_EQ(Shots(), markersBefore) << "the charge used the marker, the clap only releases";
   Frames(40);
   EXPECT_EQ(EventsNamed("spawn").size(), 1u);
+}
+
+TEST_F(VoiceControlTest, TheAutoAimSwitchDecidesWhetherTheVoiceLiftsTheHeadOrOnlyFires) {
+  struct Case {
+    int autoAim;
+    bool sweepsInSilence, humLifts;
+  };
+  for (const Case& c : {Case{0, false, true}, Case{1, true, false}}) {
+    SCOPED_TRACE("autoAim " + std::to_string(c.autoAim));
+    events.clear();
+    LevelManager& level = EnterWithVoice(true, 60, 1, c.autoAim);
+    // Silence: auto aim keeps the automatic sweep (30°/s up from the charge's kick);
+    // without it the head rests at minZ.
+    Frames(60);
+    EXPECT_EQ(Creature().angle > 15, c.sweepsInSilence) << Creature().angle;
+    // A hum held while the head sweeps back down: it lifts the head only without auto aim.
+    Frames(100);  // auto aim: past maxZ 60 and on the way down
+    const float before = Creature().angle;
+    mic->Play(Hum(0.5));
+    Frames(30);
+    EXPECT_EQ(Creature().angle > before, c.humLifts) << before << " -> " << Creature().angle;
+    // A clap fires either way.
+    mic->Play(testing::Join({Silence(0.3), Clap(), Silence(1.0)}));
+    Frames(40);
+    EXPECT_EQ(VoiceFires(), 1);
+    EXPECT_EQ(level.gameState(), GameState::Aired);
+  }
 }
 
 TEST_F(VoiceControlTest, RoomNoiseNeitherAimsNorFires) {

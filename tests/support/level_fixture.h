@@ -135,6 +135,13 @@ class LevelFixture : public GameFixture {
                                   levels + "]}]}"));
     content.AddScene(LevelSceneJson(plan));
   }
+  /// Builds on the first call; later calls give the level scene (build index 1) a new
+  /// plan, for a table of cases in one test.
+  void BuildOrReplan(const LevelPlan& plan) {
+    if (!built_) Build(plan);
+    else content.Write("scenes/scene1.json", LevelSceneJson(plan));
+    built_ = true;
+  }
   /// The templates and sound clips that the scene of LevelSceneJson names.
   void AddLevelAssets() {
     content.AddTemplate("TestSpit", kTestSpit);
@@ -189,6 +196,9 @@ class LevelFixture : public GameFixture {
     }
     return done();
   }
+
+ private:
+  bool built_ = false;
 };
 
 }  // namespace vornik::testing

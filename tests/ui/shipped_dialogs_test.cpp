@@ -253,6 +253,7 @@ TEST_F(ShippedDialogsTest, AWinPanelWhoseFirstStarPopsAtOnceStillShowsFully) {
 
 TEST_F(ShippedDialogsTest, TheSettingsDialogsButtonsAndTheNoMicrophoneNotice) {
   Launch({});
+  data().voiceControl = 1;  // the auto-aim switch takes presses only with voice control on
   Get<Button>("Canvas/HomePanel/SettingsButton").Click();
   ASSERT_TRUE(IsOpen("Canvas/SettingsPanel"));
   Frames(1);  // the auto-aim switch starts with the dialog
@@ -312,6 +313,53 @@ TEST_F(ShippedDialogsTest, EverySwitchOfTheSettingsDialogShowsTheStoredChoiceEac
   events.clear();
   open();
   EXPECT_EQ(Named("prefs"), 0u) << "opening the dialog writes nothing";
+}
+
+TEST_F(ShippedDialogsTest, TheAimGuideSwitchIsStoredAndShownAndAutoAimWaitsForVoiceControl) {
+  Launch({});
+  auto open = [&] {
+    Get<Button>("Canvas/HomePanel/SettingsButton").Click();
+    Frames(1);
+  };
+  open();
+  Toggle& guide = Get<Toggle>(kSettings + "Box/AimGuideToggle");
+  EXPECT_TRUE(guide.isOn) << "the guide is on at first";
+  EXPECT_EQ(Label(kSettings + "Box/AimGuideToggle/Label"), LanguageFile("en")["SETTINGS_AIMGUIDE"]);
+  events.clear();
+  guide.OnClick();
+  EXPECT_EQ(data().aimGuide, 0);
+  EXPECT_EQ(Named("prefs"), 1u) << "stored at once";
+
+  // Voice control off: auto aim is inactive, says why, and takes no press.
+  Button& autoAim = Get<Button>(kSettings + "Box/AutoAimButton");
+  const std::string hint = kSettings + "Box/AutoAimButton/VoiceHint";
+  EXPECT_FALSE(autoAim.interactable);
+  EXPECT_TRUE(IsOpen(hint));
+  EXPECT_EQ(Label(hint), LanguageFile("en")["SETTINGS_AUTOAIM_HINT"]);
+  EXPECT_LT(Get<Text>(kSettings + "Box/AutoAimButton/Label").color.a, 0.6f);
+  autoAim.Click();
+  EXPECT_EQ(data().autoAim, 0);
+  // Voice control on (as its switch would, with a microphone): active at once.
+  data().voiceControl = 1;
+  Frames(1);
+  EXPECT_TRUE(autoAim.interactable);
+  EXPECT_FALSE(IsOpen(hint));
+  EXPECT_FLOAT_EQ(Get<Text>(kSettings + "Box/AutoAimButton/Label").color.a, 1.0f);
+  autoAim.Click();
+  EXPECT_EQ(data().autoAim, 1);
+  Get<Button>(kSettings + "Box/CloseButton").Click();
+
+  // The next launch shows the stored choices, in every language.
+  for (const char* lang : {"de", "fr"}) {
+    SCOPED_TRACE(lang);
+    Launch({}, lang);
+    open();
+    EXPECT_FALSE(Get<Toggle>(kSettings + "Box/AimGuideToggle").isOn);
+    EXPECT_EQ(Label(kSettings + "Box/AimGuideToggle/Label"), LanguageFile(lang)["SETTINGS_AIMGUIDE"]);
+    EXPECT_TRUE(Get<Button>(kSettings + "Box/AutoAimButton").interactable);
+    EXPECT_TRUE(Get<Image>(kSettings + "Box/AutoAimButton/On").enabled());
+    Get<Button>(kSettings + "Box/CloseButton").Click();
+  }
 }
 
 TEST_F(ShippedDialogsTest, AFollowedRatingLinkKeepsThePromptAwayForTheRunWithoutAWrite) {

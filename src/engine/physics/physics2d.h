@@ -1,5 +1,7 @@
 #pragma once
 // Queries and settings of the running engine's 2D physics, for game code.
+#include <vector>
+
 #include "engine/core/vector.h"
 
 namespace vornik {
@@ -13,6 +15,11 @@ class Physics2D {
   /// setting lasts as long as both shapes exist.
   static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
   static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
+
+  /// Appends to `out` every shape that overlaps the circle in the poses of the last
+  /// step, each once, in no fixed order; trigger zones only when `withTriggers`.
+  /// Reads the world and changes nothing in it.
+  static void OverlapCircle(Vec2 centre, float radius, std::vector<Collider2D*>& out, bool withTriggers = false);
 
   static Vec2 gravity();
   static void SetGravity(Vec2 gravity);

@@ -25,6 +25,18 @@ GameObject* Build(const std::string& templateName, const Vec3* position, const f
 
 }  // namespace
 
+std::vector<std::unique_ptr<GameObject>> BuildDetached(const TemplateRef& templ) {
+  if (!templ) throw ContentError("BuildDetached: the template reference is empty");
+  Engine& engine = Engine::Current();
+  LoadContext c(engine.content.templates(), "BuildDetached(" + templ.name() + ")", engine.content.root());
+  ObjectBuilder builder(c);
+  GameObject* root = builder.BuildTemplate(templ.name(), "", nullptr);
+  if (root) builder.ResolveReferences({root});
+  c.ThrowIfErrors();
+  if (!root) throw ContentError("BuildDetached(" + templ.name() + "): no object was built");
+  return builder.TakeObjects();
+}
+
 GameObject* Instantiate(const std::string& templateName, Vec3 position, float rotation, Transform* parent) {
   return Build(templateName, &position, &rotation, parent);
 }

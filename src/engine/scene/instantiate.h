@@ -1,6 +1,8 @@
 #pragma once
 // Making objects from templates at run time.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/scene/template_library.h"
@@ -18,5 +20,11 @@ GameObject* Instantiate(const std::string& templateName, Vec3 position, float ro
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position);
 /// The same at the place and rotation the template itself has.
 GameObject* Instantiate(const TemplateRef& templ);
+
+/// Builds the template's objects without adding them to the world, for reading what
+/// the template is made of: components are made and their fields set, no hook runs,
+/// nothing joins the physics or the scene. The root comes first; the objects go when
+/// the returned list does.
+std::vector<std::unique_ptr<GameObject>> BuildDetached(const TemplateRef& templ);
 
 }  // namespace vornik
