@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/game_manager.h"
 #include "core/launch.h"
+#include "core/locale/locale_manager.h"
 #include "engine/audio/microphone.h"
 #include "engine/audio/wav_feed.h"
 #include "engine/core/engine.h"
@@ -30,7 +32,12 @@ void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
     sdk->presenter = nullptr;
     return;
   }
-  sdk->presenter = [show = std::move(show)](const HouseCard& card, std::function<void()> closed) {
+  sdk->presenter = [show = std::move(show)](const HouseCard& keys, std::function<void()> closed) {
+    // In the player's language, read when the card shows (the language is chosen by then).
+    const GameManager* gm = GameManager::Instance();
+    const HouseCard card = gm && gm->LocaleManager && gm->LocaleManager->loadedLanguage
+                               ? CardInLanguage(keys, *gm->LocaleManager->loadedLanguage)
+                               : keys;
     show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
   };
 }

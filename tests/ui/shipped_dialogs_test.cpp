@@ -122,7 +122,6 @@ TEST_F(ShippedDialogsTest, EveryDialogLabelShowsTheLoadedLanguage) {
       {kUi + "RateMePanel", kUi + "RateMePanel/Box/BodyText", "RATEME_TEXT"},
       {kUi + "RateMePanel", kUi + "RateMePanel/Box/RateButton/Label", "RATEME_LINK"},
       {kUi + "LosePanel", kUi + "LosePanel/Box/HeaderText", "LOSESCREEN_HEADER"},
-      {kUi + "LosePanel", kUi + "LosePanel/Box/BodyText", "LOSESCREEN_TEXT"},
       {kUi + "ReturnMenuPopup", kUi + "ReturnMenuPopup/Box/QuestionText", "RETURNMENU_POPUP_TEXT"}};
   for (const char* lang : {"en", "de"}) {
     SCOPED_TRACE(lang);
@@ -138,11 +137,13 @@ TEST_F(ShippedDialogsTest, EveryDialogLabelShowsTheLoadedLanguage) {
       Open(l.panel);
       EXPECT_EQ(Label(l.label), texts[l.key].get<std::string>()) << l.label;
     }
-    // The pause lines are the same in every language.
+    // The pause lines in the loaded language, one space before the numbers.
     Open(kUi + "PauseMenuPanel");
-    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/EpisodeText"), "EPISODE 1");
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/EpisodeText"), texts["PAUSE_EPISODE_TEXT"].get<std::string>() + "1");
     EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelText"),
-              "LEVEL  3/" + std::to_string(data().liveData.seasons.at(1).levels.size()));
+              texts["PAUSE_LEVEL_TEXT"].get<std::string>() + "3/" +
+                  std::to_string(data().liveData.seasons.at(1).levels.size()));
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelText").find("  "), std::string::npos);
   }
 }
 
@@ -193,6 +194,43 @@ TEST_F(ShippedDialogsTest, NoLabelOfTheMenuOrALevelStaysInAnotherLanguage) {
     Get<Text>(kUi + "WinPanel/Box/EarnedCoinText").SetEnabled(true);
     showEverything("Kit/LevelUI");
     expectAllInLanguage(texts);
+  }
+}
+
+// The lose panel says how many enemies still stand: the singular text for one, the
+// plural one with the number for more, in each language.
+TEST_F(ShippedDialogsTest, TheLosePanelCountsTheEnemiesStillStanding) {
+  struct Case {
+    const char* lang;
+    size_t standing;
+    const char* text;
+  };
+  for (Case c : {Case{"en", 1, "An enemy is still standing. Try another angle."},
+                 Case{"en", 3, "3 enemies are still standing. Try another angle."},
+                 Case{"de", 1, "Ein Gegner steht noch. Versuch einen anderen Winkel."},
+                 Case{"de", 2, "2 Gegner stehen noch. Versuch einen anderen Winkel."},
+                 Case{"fr", 4, "4 ennemis tiennent encore debout. Essayez un autre angle."}}) {
+    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.standing));
+    Launch({.level = std::pair{1, 2}}, c.lang);
+    auto& enemies = Level().enemies;
+    ASSERT_FALSE(enemies.empty());
+    enemies.resize(1);
+    while (enemies.size() < c.standing) enemies.push_back(enemies.front());
+    Open(kUi + "LosePanel");
+    EXPECT_EQ(Label(kUi + "LosePanel/Box/BodyText"), c.text);
+  }
+}
+
+// The practice yard is no episode: its pause menu names the level, without an episode
+// or a level number.
+TEST_F(ShippedDialogsTest, TheYardsPauseMenuNamesThePracticeYard) {
+  for (const char* lang : {"en", "de", "fr"}) {
+    SCOPED_TRACE(lang);
+    Launch({.level = std::pair{0, 0}}, lang);
+    Open(kUi + "PauseMenuPanel");
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelNameText"), LanguageFile(lang)["LEVELNAME_PRACTICE_YARD"].get<std::string>());
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/EpisodeText"), "");
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelText"), "");
   }
 }
 
