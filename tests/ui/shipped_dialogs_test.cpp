@@ -148,7 +148,7 @@ TEST_F(ShippedDialogsTest, EveryDialogLabelShowsTheLoadedLanguage) {
 }
 
 /// Whether a label's text is one of the language's texts, or one followed by a number
-/// ("Punkte: 250", "LEVEL  3/8"), or holds no letter at all ("0 / 24", ">>").
+/// ("Punkte: 250", "LEVEL 3/8"), or holds no letter at all ("0 / 24", ">>").
 bool ReadsInLanguage(const std::string& shown, const Json& texts) {
   // Letters are ASCII ones and the accented Latin ones (UTF-8 lead byte 0xC3); signs
   // such as the gear or the note are no words.
@@ -158,6 +158,15 @@ bool ReadsInLanguage(const std::string& shown, const Json& texts) {
   for (const auto& [key, text] : texts.items()) {
     if (!text.is_string()) continue;
     const std::string t = text.get<std::string>();
+    // A text with a count in it reads with any number there ("3 enemies are …").
+    if (const size_t at = t.find("{count}"); at != std::string::npos) {
+      const std::string before = t.substr(0, at), after = t.substr(at + 7);
+      if (shown.size() > before.size() + after.size() && shown.rfind(before, 0) == 0 &&
+          shown.compare(shown.size() - after.size(), after.size(), after) == 0 &&
+          shown.substr(before.size(), shown.size() - before.size() - after.size()).find_first_not_of("0123456789") ==
+              std::string::npos)
+        return true;
+    }
     if (t.empty() || shown.rfind(t, 0) != 0) continue;
     std::string rest = shown.substr(t.size());
     if (rest.find_first_not_of("0123456789-/ ") == std::string::npos) return true;
