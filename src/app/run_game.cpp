@@ -35,10 +35,11 @@ void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
   sdk->presenter = [show = std::move(show)](const HouseCard& keys, std::function<void()> closed) {
     // In the player's language, read when the card shows (the language is chosen by then).
     const GameManager* gm = GameManager::Instance();
-    const HouseCard card = gm && gm->LocaleManager && gm->LocaleManager->loadedLanguage
-                               ? CardInLanguage(keys, *gm->LocaleManager->loadedLanguage)
-                               : keys;
-    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
+    const LanguageTemplate* language = gm && gm->LocaleManager ? gm->LocaleManager->loadedLanguage : nullptr;
+    const HouseCard card = language ? CardInLanguage(keys, *language) : keys;
+    const std::string* badge = language ? language->Find("AD_BADGE") : nullptr;
+    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour), badge ? *badge : std::string()},
+         std::move(closed));
   };
 }
 
