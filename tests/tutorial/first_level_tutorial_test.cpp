@@ -131,14 +131,15 @@ TEST_F(FirstLevelTutorialTest, FromEpisodeOneThroughTheIntroAndTheTutorialToAWin
                                              "FiveOne", "FiveTwo", "FiveThree", "Step6", "Step7", "done"};
   EXPECT_EQ(Stages(), expected);
 
-  // And the level itself: any touch in the player's turn spits, the controls' taps
-  // included, so the win may already have come; otherwise a shot at the tower wins it.
-  for (int attempt = 0; attempt < 8 && Named("result").empty(); ++attempt) {
+  // And the level itself: shots at the tower, each at another point of the sweep (the
+  // enemy hides under the deck), until one brings it down.
+  for (int attempt = 0; attempt < 24 && Named("result").empty(); ++attempt) {
     ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged || !Named("result").empty(); },
                          60 * 30))
         << EnumName(Level().gameState());
     if (!Named("result").empty()) break;
-    ASSERT_TRUE(RunUntil([&] { return Head().angle >= 24 && Head().angle <= 27 && !Head().upwards; }, 60 * 10));
+    const float aim = 12.0f + static_cast<float>((attempt * 7) % 40);
+    ASSERT_TRUE(RunUntil([&] { return Head().angle >= aim && Head().angle <= aim + 3 && !Head().upwards; }, 60 * 10));
     Tap();
     RunUntil([&] { return !Named("result").empty() || Level().gameState() == GameState::Awaiting; }, 60 * 30);
   }

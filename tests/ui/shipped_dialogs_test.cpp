@@ -88,13 +88,21 @@ class ShippedDialogsTest : public ::testing::Test {
     for (const auto& e : events) n += e["event"] == name ? 1 : 0;
     return n;
   }
-  /// The first level's committed play: one touch 15 frames after the creature charged.
+  /// The first level's committed play (content/plays/level_1_0.input): a touch 1 frame
+  /// after the creature first charged, and one 43 frames after it charged again. On
+  /// other levels, the same touches (any shot: the tests need only an end).
   void PlayTheWinningShot() {
-    ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged; }));
-    Frames(15);
-    engine->input.PointerDown(0, {960, 540});
-    runner->Step();
-    engine->input.PointerUp(0);
+    for (int after : {1, 43}) {
+      if (Named("result") != 0) return;
+      ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged || Named("result") != 0; }));
+      if (Named("result") != 0) return;
+      Frames(after - 1);
+      engine->input.PointerDown(0, {960, 540});
+      runner->Step();
+      engine->input.PointerUp(0);
+      runner->Step();
+      ASSERT_TRUE(RunUntil([&] { return Level().gameState() != GameState::Charged; }));
+    }
   }
 
   testing::TempDir dataDir;
