@@ -387,12 +387,23 @@ TEST_F(ShippedDialogsTest, AFollowedRatingLinkKeepsThePromptAwayForTheRunWithout
   EXPECT_FALSE(IsOpen(kUi + "RateMePanel"));
   EXPECT_EQ(data().rateCompleted, 1);
 
-  // The same win again as the twentieth of the run: no new best, so nothing writes the
-  // preferences, and the prompt stays away.
+  // A win again as the twentieth of the run, shot by shot at points of the sweep until
+  // the tower falls (the first win was the best one can do): no new best, so nothing
+  // writes the preferences, and the prompt stays away.
   Get<Button>(kUi + "WinPanel/Box/Buttons/ReloadButton").Click();
   Frames(2);
   session().sessionLevelsCompleted = 19;
-  PlayTheWinningShot();
+  const size_t resultsBefore = Named("result");
+  for (int shot = 0; shot < 24 && Named("result") == resultsBefore; ++shot) {
+    ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged || Named("result") != resultsBefore; }));
+    if (Named("result") != resultsBefore) break;
+    Frames(1 + (shot * 11) % 90);
+    engine->input.PointerDown(0, {960, 540});
+    runner->Step();
+    engine->input.PointerUp(0);
+    runner->Step();
+    ASSERT_TRUE(RunUntil([&] { return Level().gameState() != GameState::Charged; }));
+  }
   ASSERT_TRUE(RunUntil([&] { return Level().nextButton->IsInteractable(); }));
   Frames(60);
   EXPECT_EQ(session().sessionLevelsCompleted, 20);
