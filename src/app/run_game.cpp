@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/game_manager.h"
 #include "core/launch.h"
+#include "core/locale/locale_manager.h"
 #include "engine/audio/microphone.h"
 #include "engine/audio/wav_feed.h"
 #include "engine/core/engine.h"
@@ -31,8 +33,14 @@ void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
     sdk->presenter = nullptr;
     return;
   }
-  sdk->presenter = [show = std::move(show)](const HouseCard& card, std::function<void()> closed) {
-    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
+  sdk->presenter = [show = std::move(show)](const HouseCard& keys, std::function<void()> closed) {
+    // In the player's language, read when the card shows (the language is chosen by then).
+    const GameManager* gm = GameManager::Instance();
+    const LanguageTemplate* language = gm && gm->LocaleManager ? gm->LocaleManager->loadedLanguage : nullptr;
+    const HouseCard card = language ? CardInLanguage(keys, *language) : keys;
+    const std::string* badge = language ? language->Find("AD_BADGE") : nullptr;
+    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour), badge ? *badge : std::string()},
+         std::move(closed));
   };
 }
 

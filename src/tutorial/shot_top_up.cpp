@@ -1,6 +1,7 @@
 #include "tutorial/shot_top_up.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "engine/scene/instantiate.h"
 #include "level/level_manager.h"
 #include "level/shot_remaining.h"
@@ -16,6 +17,17 @@ Sequence ShotTopUp(Ref<LevelManager> level, TemplateRef aShot, Vec3 position) {
     }
     co_await WaitForFrame{};
   }
+}
+
+Sequence AtLevelEnd(Ref<LevelManager> level, std::function<void()> close) {
+  while (level && level->gameState() != GameState::EndScreen) co_await WaitForFrame{};
+  if (level) close();
+}
+
+void CloseAtLevelEnd(GameObject& tutorial, const std::vector<Ref<GameObject>>& toEnable) {
+  for (Transform* child : tutorial.transform().children()) child->gameObject().SetActive(false);
+  for (const Ref<GameObject>& o : toEnable)
+    if (o) o->SetActive(true);
 }
 
 void TraceTutorialStage(Engine& engine, const char* tutorial, const std::string& stage) {

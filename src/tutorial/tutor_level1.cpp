@@ -11,14 +11,18 @@
 #include "engine/ui/text.h"
 #include "level/level_manager.h"
 #include "level/vornik.h"
+#include "core/game_data_manager.h"
+#include "core/game_manager.h"
 #include "core/locale/loaded_texts.h"
+#include "engine/audio/microphone.h"
+#include "engine/ui/rect_transform.h"
 #include "tutorial/shot_top_up.h"
 
 namespace vornik {
 
 VORNIK_COMPONENT(TutorLevel1, VORNIK_FIELD(tutorText), VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(vornik),
                  VORNIK_FIELD(levelManager), VORNIK_FIELD(micSlider), VORNIK_FIELD(tutorImg),
-                 VORNIK_FIELD(tutorArrow), VORNIK_FIELD(tutorMic), VORNIK_FIELD(tutorSwipe), VORNIK_FIELD(tutorZoom),
+                 VORNIK_FIELD(tutorArrow), VORNIK_FIELD(tutorMic), VORNIK_FIELD(tutorTap), VORNIK_FIELD(tutorSwipe), VORNIK_FIELD(tutorZoom),
                  VORNIK_FIELD(arrowPaus), VORNIK_FIELD(arrowSet), VORNIK_FIELD(arrowTog), VORNIK_FIELD(toEnable),
                  VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition), VORNIK_FIELD(tutohint1), VORNIK_FIELD(tutohint2));
 
@@ -40,11 +44,34 @@ void TutorLevel1::Say(const char* key) {
   tutorTextAnimator->SetTrigger("fadein");
 }
 
+bool VoiceControlOn(Engine& engine) {
+  if (Microphone::Of(engine).forcesVoiceControl()) return true;
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->GameDataManager && gm->GameDataManager->voiceControl != 0;
+}
+
+void TutorLevel1::ShowPicture(bool shown) {
+  tutorImg->SetEnabled(shown);
+  if (auto* rect = tutorText->gameObject().GetComponent<RectTransform>())
+    rect->anchoredPosition.x = shown ? textBesidePicture_ : 0;
+}
+
 void TutorLevel1::Start() {
   mainCam_ = Camera::main();
+  if (auto* rect = tutorText->gameObject().GetComponent<RectTransform>()) textBesidePicture_ = rect->anchoredPosition.x;
   StartSequence(StartTuto());
   Stage("ReloadListener");
   StartSequence(ShotTopUp(levelManager, aShot, topUpPosition));
+  StartSequence(AtLevelEnd(levelManager, [this] { EndWithTheLevel(); }));
+}
+
+void TutorLevel1::EndWithTheLevel() {
+  CloseAtLevelEnd(gameObject(), toEnable);
+  if (!done_) {
+    done_ = true;
+    Stage("done");
+  }
+  StopAllSequences();  // the step chain, the top-up, and the caller of this very call
 }
 
 Sequence TutorLevel1::StartTuto() {
@@ -57,8 +84,9 @@ Sequence TutorLevel1::Step1() {
   Stage("Step1");
   bool hit25once = false;
   vornik->cantSpit = true;
-  tutorImg->sprite = tutorMic;
-  Say("TUTOR1_AIM_TEXT");  // "use your soft voice to aim"
+  const bool voice = VoiceControlOn(engine());
+  tutorImg->sprite = voice || !tutorTap ? tutorMic : tutorTap;
+  Say(voice ? "TUTOR1_AIM_TEXT" : "TUTOR1_AIM_TOUCH_TEXT");
   tutohint1->SetActive(true);
   for (;;) {
     if (vornik->angle >= 50) {
@@ -81,7 +109,7 @@ Sequence TutorLevel1::Step2() {
   vornik->cantSpit = false;
   bool passed = false;
   co_await kOneSec;
-  Say("TUTOR1_SHOOT_TEXT");  // "now give a sharp sound, protip: spit on your screen"
+  Say(VoiceControlOn(engine()) ? "TUTOR1_SHOOT_TEXT" : "TUTOR1_SHOOT_TOUCH_TEXT");
   for (;;) {
     if (levelManager->existingSpit) passed = true;
     const GameState state = levelManager->gameState();
@@ -94,6 +122,7 @@ Sequence TutorLevel1::Step2() {
 
 Sequence TutorLevel1::Step3() {
   Stage("Step3");
+  vornik->SetEnabled(false);  // the lessons' touches spend no shot, until the closing instruction
   co_await kOneSec;
   const float savedX = mainCam_->transform().position().x;
   tutorImg->sprite = tutorSwipe;
@@ -118,7 +147,7 @@ Sequence TutorLevel1::Step5() {
   Stage("Step5");
   co_await kOneSec;
   const float savedMLevel = micSlider->value;
-  tutorImg->SetEnabled(false);
+  ShowPicture(false);
   Say("TUTOR1_MICSENS_TEXT");  // "Adjust microphone sensitivity"
   tutorArrow->SetEnabled(true);
   while (micSlider->value == savedMLevel) co_await WaitForFrame{};
@@ -130,6 +159,7 @@ Sequence TutorLevel1::Step5() {
 
 Sequence TutorLevel1::FiveOne() {
   Stage("FiveOne");
+  Say("TUTOR1_PRESS_TEXT");  // press the control the arrow points at
   while (!fiveOne_) co_await WaitForFrame{};
   StartSequence(FiveTwo());
   arrowPaus->SetEnabled(false);
@@ -147,6 +177,7 @@ Sequence TutorLevel1::FiveTwo() {
 Sequence TutorLevel1::FiveThree() {
   Stage("FiveThree");
   while (!fiveThree_) co_await WaitForFrame{};
+  tutorTextAnimator->SetTrigger("fadeout");
   StartSequence(Step6());
   arrowTog->SetEnabled(false);
 }
@@ -154,6 +185,7 @@ Sequence TutorLevel1::FiveThree() {
 Sequence TutorLevel1::Step6() {
   Stage("Step6");
   co_await kOneSec;
+  vornik->SetEnabled(true);
   Say("TUTOR1_COMPLETE_TEXT");  // "Complete the level"
   co_await kTwoSec;
   tutorTextAnimator->SetTrigger("fadeoutnormal");
@@ -169,6 +201,7 @@ Sequence TutorLevel1::Step7() {
     if (o) o->SetActive(true);
   co_await kThreeSec;
   cam->Focus(levelManager->togglePointLeft.Get());
+  done_ = true;
   Stage("done");
 }
 

@@ -26,7 +26,7 @@ VORNIK_COMPONENT(Tutorv2, VORNIK_FIELD(fullMask), VORNIK_FIELD(tapText), VORNIK_
                  VORNIK_FIELD(togglerMask), VORNIK_FIELD(toggleText), VORNIK_FIELD(toggleArrow),
                  VORNIK_FIELD(setDefaultsText), VORNIK_FIELD(micSlider), VORNIK_FIELD(autoAimOn),
                  VORNIK_FIELD(vornik), VORNIK_FIELD(levelManager), VORNIK_FIELD(tutorText),
-                 VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(micInputAnimator), VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition),
+                 VORNIK_FIELD(percentText).Required(), VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(micInputAnimator), VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition),
                  VORNIK_FIELD(swipeAnimator), VORNIK_FIELD(pointShotsAnimator), VORNIK_FIELD(toEnable));
 
 VORNIK_HANDLERS(Tutorv2, VORNIK_HANDLER(Skip));
@@ -61,6 +61,16 @@ void Tutorv2::Start() {
   mainCam_ = Camera::main();
   vornik->SetEnabled(false);
   StartSequence(StartHighlights());
+  StartSequence(AtLevelEnd(levelManager, [this] { EndWithTheLevel(); }));
+}
+
+void Tutorv2::EndWithTheLevel() {
+  CloseAtLevelEnd(gameObject(), toEnable);
+  if (!done_) {
+    done_ = true;
+    Stage("done");
+  }
+  StopAllSequences();  // the step chain, the listeners, and the caller of this very call
 }
 
 Sequence Tutorv2::StartHighlights() {
@@ -145,14 +155,14 @@ Sequence Tutorv2::Step1b() {
   vornik->SetEnabled(true);
   vornik->cantSpit = true;
   angleCached_ = vornik->angle;
-  const std::string& prompt = LoadedTexts().TUTORIAL_STEP1_TEXT;
-  tutorText->text = prompt + "00%";
+  tutorText->text = LoadedTexts().TUTORIAL_STEP1_TEXT;
+  percentText->text = "00%";
   micInputAnimator->SetTrigger("micinput");
   tutorTextAnimator->SetTrigger("fadein");
   for (;;) {
     angleAccumulated_ = std::clamp(angleAccumulated_ + std::fabs(vornik->angle - angleCached_) / 1.5f, 0.0f, 100.0f);
     angleCached_ = vornik->angle;
-    tutorText->text = LoadedTexts().TUTORIAL_STEP1_TEXT + FormatPercent00(angleAccumulated_) + "%";
+    percentText->text = FormatPercent00(angleAccumulated_) + "%";
     co_await quarter;
     if (angleAccumulated_ >= 100) break;
   }
@@ -167,6 +177,7 @@ Sequence Tutorv2::Step2() {
   bool passed = false;
   co_await kOneSec;
   tutorText->text = LoadedTexts().TUTORIAL_STEP2_TEXT;
+  percentText->text.clear();  // the aim step's line goes with it
   tutorTextAnimator->SetTrigger("fadein");
   micInputAnimator->SetTrigger("micinput");
   for (;;) {
@@ -221,6 +232,7 @@ Sequence Tutorv2::Step4() {
     if (o) o->SetActive(true);
   co_await kThreeSec;
   cam->Focus(levelManager->togglePointLeft.Get());
+  done_ = true;
   Stage("done");
 }
 

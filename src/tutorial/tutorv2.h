@@ -9,7 +9,9 @@
 // 0.25 s), to take a shot, shows the shot markers, asks for a swipe of the camera, and
 // ends with a camera tour that shows the objects hidden during the tutorial. A shot
 // top-up runs beside the steps until the level's end screen. Every text is read from
-// the loaded language when it is shown.
+// the loaded language when it is shown. Should the level end first (a first shot that
+// wins), the tutorial ends with it: its texts and hints go, the hidden objects come
+// back, and the chain ends with "done" all the same.
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ class Tutorv2 : public Component {
   Ref<Vornik> vornik;
   Ref<LevelManager> levelManager;
   Ref<Text> tutorText;
+  /// The aim progress ("07%"), on a line of its own under the aim step's instruction.
+  Ref<Text> percentText;
   Ref<Animator> tutorTextAnimator;
   Ref<Animator> micInputAnimator;
   /// One shot marker, for the top-up, and the world place where the top-up puts it.
@@ -81,6 +85,8 @@ class Tutorv2 : public Component {
   Sequence Step3();
   Sequence Step4();
   void Stage(const std::string& name);
+  /// The end screen came: everything the tutorial shows goes, every step stops.
+  void EndWithTheLevel();
   /// The CamController on the main camera's object.
   class CamController& MainRig() const;
 
@@ -90,6 +96,7 @@ class Tutorv2 : public Component {
   WaitForSeconds quarter{0.25f};
   float angleCached_ = 0;
   float angleAccumulated_ = 0;
+  bool done_ = false;  // "done" has been traced
 };
 
 /// The aim progress as the guided tutorial shows it: a whole number of at least two

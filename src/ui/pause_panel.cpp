@@ -19,9 +19,14 @@ void PausePanel::FillLabels() {
   const GameManager& gm = *GameManager::Instance();
   const LanguageTemplate& texts = LoadedTexts();
   const Season& season = gm.GameDataManager->liveData.seasons.at(static_cast<size_t>(gm.selectedSeason));
-  episodeText->text = texts.PAUSE_EPISODE_TEXT + std::to_string(gm.selectedSeason);
-  levelText->text = texts.PAUSE_LEVEL_TEXT + std::to_string(gm.selectedLevel + 1) + "/" +
-                    std::to_string(season.levels.size());
+  if (gm.selectedSeason == 0) {
+    episodeText->text.clear();
+    levelText->text.clear();
+  } else {
+    episodeText->text = texts.PAUSE_EPISODE_TEXT + std::to_string(gm.selectedSeason);
+    levelText->text = texts.PAUSE_LEVEL_TEXT + std::to_string(gm.selectedLevel + 1) + "/" +
+                      std::to_string(season.levels.size());
+  }
   if (levelNameText) {
     GameObject* level = FindWithTag("LevelManager");
     const LevelManager* manager = level ? level->GetComponent<LevelManager>() : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The pause menu's lines: which episode and which level of how many is paused, and the
 // level's name. Refilled every time the menu opens, from the selected season and level
-// and the live progress, so they always name the level being played.
+// and the live progress, so they always name the level being played. The practice
+// (season 0) is no episode: there the menu names the level alone ("Practice Yard").
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 

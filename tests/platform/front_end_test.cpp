@@ -492,6 +492,32 @@ TEST(FramePresenterTest, ACardCoversTheGameWithItsColourAndACloseButton) {
   EXPECT_LT(cross.r + cross.g + cross.b, 3 * 90);
 }
 
+// The card's corner mark is the text it is given (the game gives it in the player's
+// language), and a card given none shows none.
+TEST(FramePresenterTest, ACardsCornerMarkIsTheTextItIsGiven) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene("[]"), "");
+  for (const char* badge : {"Anzeige", ""}) {
+    SCOPED_TRACE(badge);
+    Offscreen out(960, 540);
+    FramePresenter presenter(out.renderer, f.engine);
+    presenter.Prepare();
+    CardOverlay cards;
+    cards.Show({"Staffel 2", "Neue T\u00fcrme.", ParseHexColour("#1d3557", {}), badge}, [] {}, f.engine.input);
+    f.Frames(1);
+    presenter.Draw(out.Full());
+    presenter.DrawCard(cards, out.Full());
+    int light = 0;
+    for (int y = 12; y < 30; ++y)
+      for (int x = 10; x < 140; ++x) {
+        Rgb c = out.At(x, y);
+        light += c.r > 140 && c.g > 140 && c.b > 140;
+      }
+    if (*badge) EXPECT_GT(light, 10);
+    else EXPECT_EQ(light, 0);
+  }
+}
+
 // A content error of a live reload: light words on a dark band over the top of the
 // game, which shows on below it.
 TEST(FramePresenterTest, ANoticeShowsOverTheTopOfTheGame) {

@@ -110,14 +110,15 @@ TEST(TutorialTexts, EveryLanguageFitsTheTutorialsLabels) {
         {"GuidedTutorial", "TUTORIAL_H_SLIDER_TEXT", "SliderText", ""},
         {"GuidedTutorial", "TUTORAL_H_TOGGLE_TEXT", "ToggleText", ""},
         {"GuidedTutorial", "TUTORIAL_H_INFORMDEFAULTS_TEXT", "SetDefaultsText", ""},
-        {"GuidedTutorial", "TUTORIAL_STEP1_TEXT", "TutorText", "100%"},
+        {"GuidedTutorial", "TUTORIAL_STEP1_TEXT", "TutorText", ""},
         {"GuidedTutorial", "TUTORIAL_STEP2_TEXT", "TutorText", ""},
         {"GuidedTutorial", "TUTORIAL_STEPPOINTS_TEXT", "TutorText", ""},
         {"GuidedTutorial", "TUTORIAL_STEP3_TEXT", "TutorText", ""},
         {"GuidedTutorial", "TUTORIAL_STEP4_TEXT", "TutorText", ""},
     };
-    for (const char* key : {"TUTOR1_AIM_TEXT", "TUTOR1_SHOOT_TEXT", "TUTOR1_SWIPE_TEXT", "TUTOR1_PINCH_TEXT",
-                            "TUTOR1_MICSENS_TEXT", "TUTOR1_COMPLETE_TEXT"})
+    for (const char* key : {"TUTOR1_AIM_TEXT", "TUTOR1_AIM_TOUCH_TEXT", "TUTOR1_SHOOT_TEXT", "TUTOR1_SHOOT_TOUCH_TEXT",
+                            "TUTOR1_SWIPE_TEXT", "TUTOR1_PINCH_TEXT", "TUTOR1_MICSENS_TEXT", "TUTOR1_PRESS_TEXT",
+                            "TUTOR1_COMPLETE_TEXT"})
       shown.push_back({"FirstLevelTutorial", key, "Instruction", ""});
     for (const auto& [name, tutorial] : tutorials) LocalizedLabels(name, tutorial, "", shown);
     // The idea cards of the levels: every idea's line and the heading in the card.

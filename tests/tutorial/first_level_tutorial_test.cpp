@@ -131,14 +131,15 @@ TEST_F(FirstLevelTutorialTest, FromEpisodeOneThroughTheIntroAndTheTutorialToAWin
                                              "FiveOne", "FiveTwo", "FiveThree", "Step6", "Step7", "done"};
   EXPECT_EQ(Stages(), expected);
 
-  // And the level itself: any touch in the player's turn spits, the controls' taps
-  // included, so the win may already have come; otherwise a shot at the tower wins it.
-  for (int attempt = 0; attempt < 8 && Named("result").empty(); ++attempt) {
+  // And the level itself: shots at the tower, each at another point of the sweep (the
+  // enemy hides under the deck), until one brings it down.
+  for (int attempt = 0; attempt < 24 && Named("result").empty(); ++attempt) {
     ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged || !Named("result").empty(); },
                          60 * 30))
         << EnumName(Level().gameState());
     if (!Named("result").empty()) break;
-    ASSERT_TRUE(RunUntil([&] { return Head().angle >= 24 && Head().angle <= 27 && !Head().upwards; }, 60 * 10));
+    const float aim = 12.0f + static_cast<float>((attempt * 7) % 40);
+    ASSERT_TRUE(RunUntil([&] { return Head().angle >= aim && Head().angle <= aim + 3 && !Head().upwards; }, 60 * 10));
     Tap();
     RunUntil([&] { return !Named("result").empty() || Level().gameState() == GameState::Awaiting; }, 60 * 30);
   }
@@ -150,22 +151,41 @@ TEST_F(FirstLevelTutorialTest, FromEpisodeOneThroughTheIntroAndTheTutorialToAWin
 }
 
 // Every text of the tutorial reads in the loaded language: the instructions as each
-// step sets them, the aim hints and the settings card.
+// step sets them, the aim hints and the settings card. The aim and shot steps speak of
+// touch while voice control is off and of the voice while it is on.
 TEST_F(FirstLevelTutorialTest, TheTutorialSpeaksTheLoadedLanguage) {
-  language = "de";
-  Launch({kSceneAfterIntro, std::nullopt});
-  ASSERT_TRUE(UntilStage("Step1"));
-  EXPECT_EQ(Get<Text>(kTutor + "/Instruction")->text, "Ziele mit deiner leisen Stimme");
-  EXPECT_EQ(Get<Text>(kTutor + "/AimHintUp/Caption")->text, "h\u00f6her\u2026");
-  Find(kTutor + "/SettingsCard")->SetActive(true);
-  EXPECT_EQ(Get<Text>(kTutor + "/SettingsCard/Box/Header")->text, "Einstellungen");
-  EXPECT_EQ(Get<Text>(kTutor + "/SettingsCard/Box/CloseButton/Label")->text, "Schlie\u00dfen");
-  Tutor().FiveOneComp();
-  Tutor().fiveTwoComp();
-  Tutor().fiveThreeComp();
-  ASSERT_TRUE(UntilStage("Step2"));
-  const std::string shoot = "Jetzt ein kurzer, scharfer Laut \u2013 Profi-Tipp: Spuck auf den Bildschirm";
-  EXPECT_TRUE(RunUntil([&] { return Get<Text>(kTutor + "/Instruction")->text == shoot; }, 60 * 5));
+  struct Case {
+    const char* lang;
+    int voice;
+    const char* aim;
+    const char* shoot;
+  };
+  for (Case c : {Case{"de", 0, "Sieh zu, wie der Kopf auf und ab schwenkt: Das ist dein Ziel", "Tippe, um zu spucken"},
+                 Case{"de", 1, "Ziele mit deiner leisen Stimme",
+                      "Jetzt ein kurzer, scharfer Laut \u2013 Profi-Tipp: Spuck auf den Bildschirm"},
+                 Case{"en", 0, "Watch the head sweep up and down: that is your aim", "Tap to spit"},
+                 Case{"en", 1, "use your soft voice to aim", "now give a sharp sound, protip: spit on your screen"},
+                 Case{"fr", 0, "Regardez la t\u00eate monter et descendre : c'est votre vis\u00e9e",
+                      "Touchez l'\u00e9cran pour cracher"},
+                 Case{"fr", 1, "visez avec votre voix douce", "maintenant un son sec \u2013 astuce : crachez sur votre \u00e9cran"}}) {
+    SCOPED_TRACE(std::string(c.lang) + (c.voice ? " voice" : " touch"));
+    language = c.lang;
+    Launch({kSceneAfterIntro, std::nullopt});
+    GameManager::Instance()->GameDataManager->voiceControl = c.voice;
+    ASSERT_TRUE(UntilStage("Step1"));
+    EXPECT_EQ(Get<Text>(kTutor + "/Instruction")->text, c.aim);
+    if (std::string(c.lang) == "de") {
+      EXPECT_EQ(Get<Text>(kTutor + "/AimHintUp/Caption")->text, "h\u00f6her\u2026");
+      Find(kTutor + "/SettingsCard")->SetActive(true);
+      EXPECT_EQ(Get<Text>(kTutor + "/SettingsCard/Box/Header")->text, "Einstellungen");
+      EXPECT_EQ(Get<Text>(kTutor + "/SettingsCard/Box/CloseButton/Label")->text, "Schlie\u00dfen");
+    }
+    Tutor().FiveOneComp();
+    Tutor().fiveTwoComp();
+    Tutor().fiveThreeComp();
+    ASSERT_TRUE(UntilStage("Step2"));
+    EXPECT_TRUE(RunUntil([&] { return Get<Text>(kTutor + "/Instruction")->text == c.shoot; }, 60 * 5));
+  }
 }
 
 // The aim step: the thresholds are inclusive, 25 only counts once 50 was reached, and

@@ -124,15 +124,17 @@ TEST_F(GuidedTutorialTest, TheAimPercentageThenTheShotStep) {
   StartInYard();
   for (int i = 0; i < 4; ++i) Tap();
   ASSERT_TRUE(UntilStage("Step1b"));
-  const std::string prompt = "Watch the head: it sweeps up and down. That is your aim. ";
+  // The instruction alone, and the percentage on a line of its own below it.
   Text& text = *Get<Text>(kTutor + "/TutorText");
-  EXPECT_EQ(text.text.substr(0, prompt.size()), prompt);
+  Text& percent = *Get<Text>(kTutor + "/TutorText/Percent");
+  EXPECT_EQ(text.text, "Watch the head: it sweeps up and down. That is your aim.");
+  EXPECT_EQ(percent.text.back(), '%');
   std::vector<int> shown;
   while (!HasStage("Step2") && shown.size() < 10000) {
     runner->Step();
-    const std::string digits = text.text.substr(prompt.size(), text.text.size() - prompt.size() - 1);
-    if (text.text.rfind(prompt, 0) == 0 && (shown.empty() || std::stoi(digits) != shown.back()))
-      shown.push_back(std::stoi(digits));
+    ASSERT_EQ(percent.text.back(), '%');
+    const int value = std::stoi(percent.text.substr(0, percent.text.size() - 1));
+    if (shown.empty() || value != shown.back()) shown.push_back(value);
   }
   ASSERT_TRUE(HasStage("Step2"));
   ASSERT_FALSE(shown.empty());

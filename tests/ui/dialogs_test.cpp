@@ -155,8 +155,10 @@ TEST_F(DialogsTest, ThePauseLinesNameTheSelectedLevelAtEveryOpening) {
     const char* episode;
     const char* levelLine;
   };
-  for (Case c : {Case{1, 2, "EPISODE 1", "LEVEL  3/15"}, Case{1, 14, "EPISODE 1", "LEVEL  15/15"},
-                 Case{0, 0, "EPISODE 0", "LEVEL  1/1"}}) {
+  // One space after LEVEL; the practice (season 0) is no episode: both lines stay empty
+  // there, and the menu names the level alone.
+  for (Case c : {Case{1, 2, "EPISODE 1", "LEVEL 3/15"}, Case{1, 14, "EPISODE 1", "LEVEL 15/15"},
+                 Case{0, 0, "", ""}}) {
     GameManager::Instance()->selectedSeason = c.season;
     GameManager::Instance()->selectedLevel = c.level;
     Open("Pause");

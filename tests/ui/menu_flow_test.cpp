@@ -112,12 +112,17 @@ TEST_F(ShippedMenuTest, FromTheHomePanelThroughTheGridIntoALevelAndBack) {
   EXPECT_EQ(Level()->selectedSeason(), 1);
   EXPECT_EQ(Level()->selectedLevel(), 0);
 
-  // The first level's committed play: one shot 166 frames after the level's setup.
-  ASSERT_TRUE(RunUntil([&] { return Level()->gameState() == GameState::Charged; }));
-  Frames(166 - 151);
-  engine->input.PointerDown(0, {960, 540});
-  runner->Step();
-  engine->input.PointerUp(0);
+  // The first level's committed play (content/plays/level_1_0.input): a shot 1 frame
+  // after the head first charged, and one 43 frames after it charged again.
+  for (int after : {1, 43}) {
+    ASSERT_TRUE(RunUntil([&] { return Level()->gameState() == GameState::Charged; }));
+    Frames(after - 1);
+    engine->input.PointerDown(0, {960, 540});
+    runner->Step();
+    engine->input.PointerUp(0);
+    runner->Step();
+    ASSERT_TRUE(RunUntil([&] { return Level()->gameState() != GameState::Charged; }));
+  }
   ASSERT_TRUE(RunUntil([&] { return !Named("result").empty(); }));
   ASSERT_EQ(Named("result")[0]["outcome"], "win");
 

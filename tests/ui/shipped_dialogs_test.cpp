@@ -88,13 +88,21 @@ class ShippedDialogsTest : public ::testing::Test {
     for (const auto& e : events) n += e["event"] == name ? 1 : 0;
     return n;
   }
-  /// The first level's committed play: one touch 15 frames after the creature charged.
+  /// The first level's committed play (content/plays/level_1_0.input): a touch 1 frame
+  /// after the creature first charged, and one 43 frames after it charged again. On
+  /// other levels, the same touches (any shot: the tests need only an end).
   void PlayTheWinningShot() {
-    ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged; }));
-    Frames(15);
-    engine->input.PointerDown(0, {960, 540});
-    runner->Step();
-    engine->input.PointerUp(0);
+    for (int after : {1, 43}) {
+      if (Named("result") != 0) return;
+      ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged || Named("result") != 0; }));
+      if (Named("result") != 0) return;
+      Frames(after - 1);
+      engine->input.PointerDown(0, {960, 540});
+      runner->Step();
+      engine->input.PointerUp(0);
+      runner->Step();
+      ASSERT_TRUE(RunUntil([&] { return Level().gameState() != GameState::Charged; }));
+    }
   }
 
   testing::TempDir dataDir;
@@ -122,7 +130,6 @@ TEST_F(ShippedDialogsTest, EveryDialogLabelShowsTheLoadedLanguage) {
       {kUi + "RateMePanel", kUi + "RateMePanel/Box/BodyText", "RATEME_TEXT"},
       {kUi + "RateMePanel", kUi + "RateMePanel/Box/RateButton/Label", "RATEME_LINK"},
       {kUi + "LosePanel", kUi + "LosePanel/Box/HeaderText", "LOSESCREEN_HEADER"},
-      {kUi + "LosePanel", kUi + "LosePanel/Box/BodyText", "LOSESCREEN_TEXT"},
       {kUi + "ReturnMenuPopup", kUi + "ReturnMenuPopup/Box/QuestionText", "RETURNMENU_POPUP_TEXT"}};
   for (const char* lang : {"en", "de"}) {
     SCOPED_TRACE(lang);
@@ -138,16 +145,18 @@ TEST_F(ShippedDialogsTest, EveryDialogLabelShowsTheLoadedLanguage) {
       Open(l.panel);
       EXPECT_EQ(Label(l.label), texts[l.key].get<std::string>()) << l.label;
     }
-    // The pause lines are the same in every language.
+    // The pause lines in the loaded language, one space before the numbers.
     Open(kUi + "PauseMenuPanel");
-    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/EpisodeText"), "EPISODE 1");
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/EpisodeText"), texts["PAUSE_EPISODE_TEXT"].get<std::string>() + "1");
     EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelText"),
-              "LEVEL  3/" + std::to_string(data().liveData.seasons.at(1).levels.size()));
+              texts["PAUSE_LEVEL_TEXT"].get<std::string>() + "3/" +
+                  std::to_string(data().liveData.seasons.at(1).levels.size()));
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelText").find("  "), std::string::npos);
   }
 }
 
 /// Whether a label's text is one of the language's texts, or one followed by a number
-/// ("Punkte: 250", "LEVEL  3/8"), or holds no letter at all ("0 / 24", ">>").
+/// ("Punkte: 250", "LEVEL 3/8"), or holds no letter at all ("0 / 24", ">>").
 bool ReadsInLanguage(const std::string& shown, const Json& texts) {
   // Letters are ASCII ones and the accented Latin ones (UTF-8 lead byte 0xC3); signs
   // such as the gear or the note are no words.
@@ -157,6 +166,15 @@ bool ReadsInLanguage(const std::string& shown, const Json& texts) {
   for (const auto& [key, text] : texts.items()) {
     if (!text.is_string()) continue;
     const std::string t = text.get<std::string>();
+    // A text with a count in it reads with any number there ("3 enemies are …").
+    if (const size_t at = t.find("{count}"); at != std::string::npos) {
+      const std::string before = t.substr(0, at), after = t.substr(at + 7);
+      if (shown.size() > before.size() + after.size() && shown.rfind(before, 0) == 0 &&
+          shown.compare(shown.size() - after.size(), after.size(), after) == 0 &&
+          shown.substr(before.size(), shown.size() - before.size() - after.size()).find_first_not_of("0123456789") ==
+              std::string::npos)
+        return true;
+    }
     if (t.empty() || shown.rfind(t, 0) != 0) continue;
     std::string rest = shown.substr(t.size());
     if (rest.find_first_not_of("0123456789-/ ") == std::string::npos) return true;
@@ -193,6 +211,43 @@ TEST_F(ShippedDialogsTest, NoLabelOfTheMenuOrALevelStaysInAnotherLanguage) {
     Get<Text>(kUi + "WinPanel/Box/EarnedCoinText").SetEnabled(true);
     showEverything("Kit/LevelUI");
     expectAllInLanguage(texts);
+  }
+}
+
+// The lose panel says how many enemies still stand: the singular text for one, the
+// plural one with the number for more, in each language.
+TEST_F(ShippedDialogsTest, TheLosePanelCountsTheEnemiesStillStanding) {
+  struct Case {
+    const char* lang;
+    size_t standing;
+    const char* text;
+  };
+  for (Case c : {Case{"en", 1, "An enemy is still standing. Try another angle."},
+                 Case{"en", 3, "3 enemies are still standing. Try another angle."},
+                 Case{"de", 1, "Ein Gegner steht noch. Versuch einen anderen Winkel."},
+                 Case{"de", 2, "2 Gegner stehen noch. Versuch einen anderen Winkel."},
+                 Case{"fr", 4, "4 ennemis tiennent encore debout. Essayez un autre angle."}}) {
+    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.standing));
+    Launch({.level = std::pair{1, 2}}, c.lang);
+    auto& enemies = Level().enemies;
+    ASSERT_FALSE(enemies.empty());
+    enemies.resize(1);
+    while (enemies.size() < c.standing) enemies.push_back(enemies.front());
+    Open(kUi + "LosePanel");
+    EXPECT_EQ(Label(kUi + "LosePanel/Box/BodyText"), c.text);
+  }
+}
+
+// The practice yard is no episode: its pause menu names the level, without an episode
+// or a level number.
+TEST_F(ShippedDialogsTest, TheYardsPauseMenuNamesThePracticeYard) {
+  for (const char* lang : {"en", "de", "fr"}) {
+    SCOPED_TRACE(lang);
+    Launch({.level = std::pair{0, 0}}, lang);
+    Open(kUi + "PauseMenuPanel");
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelNameText"), LanguageFile(lang)["LEVELNAME_PRACTICE_YARD"].get<std::string>());
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/EpisodeText"), "");
+    EXPECT_EQ(Label(kUi + "PauseMenuPanel/Box/LevelText"), "");
   }
 }
 
@@ -380,12 +435,23 @@ TEST_F(ShippedDialogsTest, AFollowedRatingLinkKeepsThePromptAwayForTheRunWithout
   EXPECT_FALSE(IsOpen(kUi + "RateMePanel"));
   EXPECT_EQ(data().rateCompleted, 1);
 
-  // The same win again as the twentieth of the run: no new best, so nothing writes the
-  // preferences, and the prompt stays away.
+  // A win again as the twentieth of the run, shot by shot at points of the sweep until
+  // the tower falls (the first win was the best one can do): no new best, so nothing
+  // writes the preferences, and the prompt stays away.
   Get<Button>(kUi + "WinPanel/Box/Buttons/ReloadButton").Click();
   Frames(2);
   session().sessionLevelsCompleted = 19;
-  PlayTheWinningShot();
+  const size_t resultsBefore = Named("result");
+  for (int shot = 0; shot < 24 && Named("result") == resultsBefore; ++shot) {
+    ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged || Named("result") != resultsBefore; }));
+    if (Named("result") != resultsBefore) break;
+    Frames(1 + (shot * 11) % 90);
+    engine->input.PointerDown(0, {960, 540});
+    runner->Step();
+    engine->input.PointerUp(0);
+    runner->Step();
+    ASSERT_TRUE(RunUntil([&] { return Level().gameState() != GameState::Charged; }));
+  }
   ASSERT_TRUE(RunUntil([&] { return Level().nextButton->IsInteractable(); }));
   Frames(60);
   EXPECT_EQ(session().sessionLevelsCompleted, 20);

@@ -11,7 +11,10 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "level/level_manager.h"
+#include "engine/ui/slider.h"
 #include "level/vornik.h"
+#include "tutorial/tutor_level1.h"
+#include "tutorial/tutorv2.h"
 #include "world/structure.h"
 #include "world/tnt.h"
 
@@ -61,6 +64,17 @@ LevelSession::LevelSession(const std::string& contentDir, const std::string& dat
     if (auto* m = o->GetComponent<LevelManager>(); m && !level_) level_ = m;
     if (auto* v = o->GetComponent<Vornik>(); v && !vornik_) vornik_ = v;
     if (o->GetComponent<Structure>() || o->GetComponent<Tnt>()) ++pieces_;
+    if (auto* t = o->GetComponent<TutorLevel1>()) firstLevel_ = t;
+    if (o->GetComponent<TutorLevel1>() || o->GetComponent<Tutorv2>()) tutorial_ = true;
+  }
+  if (tutorial_) {
+    engine_->trace.AddListener([this](const nlohmann::ordered_json& e) {
+      if (e["event"] != "tutorial") return;
+      tutorialName_ = e["tutorial"].get<std::string>();
+      stage_ = e["stage"].get<std::string>();
+      stageFrames_ = 0;
+      answered_ = false;
+    });
   }
   const std::string where = "level " + std::to_string(id.season) + ":" + std::to_string(id.level);
   if (!level_) throw ContentError(where + " has no LevelManager");
@@ -90,8 +104,57 @@ std::string LevelSession::Name() const {
 }
 
 void LevelSession::Frame() {
+  if (tutorial_) FollowTutorial();
+  if (!gesture_.empty()) {
+    gesture_.front()(engine_->input);
+    gesture_.pop_front();
+  }
   engine_->RunFrame(kFrame);
+  ++stageFrames_;
   if (!engine_->fatalError().empty()) throw std::runtime_error(engine_->fatalError());
+}
+
+void LevelSession::FollowTutorial() {
+  // Each lesson is answered once, a little after it shows (its text fades in first).
+  if (answered_ || !gesture_.empty() || stageFrames_ < 80) return;
+  const bool guided = tutorialName_ == "guided";
+  auto tap = [this] {
+    gesture_.push_back([](Input& in) { in.PointerDown(0, kTapAt); });
+    gesture_.push_back([](Input& in) { in.PointerUp(0); });
+  };
+  if (guided && (stage_ == "Welcome" || stage_ == "HighlightSlider" || stage_ == "HighlightToggle" ||
+                 stage_ == "InformSetDefaults")) {
+    tap();
+  } else if (stage_ == "Step3") {  // both tutorials: a one-finger swipe
+    gesture_.push_back([](Input& in) { in.PointerDown(0, {1400, 540}); });
+    for (int i = 1; i <= 12; ++i)
+      gesture_.push_back([i](Input& in) { in.PointerMove(0, {1400.0f - 50 * i, 540}); });
+    gesture_.push_back([](Input& in) { in.PointerUp(0); });
+  } else if (!guided && stage_ == "Step4") {  // a pinch
+    gesture_.push_back([](Input& in) {
+      in.PointerDown(0, {800, 540});
+      in.PointerDown(1, {1100, 540});
+    });
+    for (int i = 1; i <= 12; ++i)
+      gesture_.push_back([i](Input& in) {
+        in.PointerMove(0, {800.0f - 15 * i, 540});
+        in.PointerMove(1, {1100.0f + 15 * i, 540});
+      });
+    gesture_.push_back([](Input& in) {
+      in.PointerUp(1);
+      in.PointerUp(0);
+    });
+  } else if (!guided && stage_ == "Step5" && firstLevel_) {  // the slider, then the three controls
+    Slider& slider = *firstLevel_->micSlider;
+    slider.SetValue(slider.value >= 50 ? slider.value - 10 : slider.value + 10);
+  } else if (!guided && (stage_ == "FiveOne" || stage_ == "FiveTwo" || stage_ == "FiveThree") && firstLevel_) {
+    firstLevel_->FiveOneComp();
+    firstLevel_->fiveTwoComp();
+    firstLevel_->fiveThreeComp();
+  } else {
+    return;  // nothing asked of the player
+  }
+  answered_ = true;
 }
 
 void LevelSession::Idle(int frames) {
@@ -135,7 +198,9 @@ TurnOutcome LevelSession::RunToTurn() {
       continue;
     }
     if (!IsPlayerTurn(s)) away = true;
-    else if (away && s == GameState::Charged) return {TurnEnd::Turn, level_->score, 0};
+    // A tutorial may hold the creature back through its lessons: the turn begins when
+    // it is back.
+    else if (away && s == GameState::Charged && vornik_->isActiveAndEnabled()) return {TurnEnd::Turn, level_->score, 0};
   }
   return {TurnEnd::Stuck, level_->score, 0};
 }

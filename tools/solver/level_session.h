@@ -3,14 +3,22 @@
 // launched from scene 0 with a fresh save folder (as `vornik --headless --level S:L`),
 // every frame 1/60 s, touches given exactly as an input script's "tap" gives them.
 // The solver forks a session at the start of a turn to try each moment of the sweep.
+// A level with a tutorial is played as its player follows the lessons: the session
+// taps through the highlights, swipes, pinches, moves the slider and presses the
+// controls when a lesson asks, so that the turns after the first shot come as they
+// come to a player.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vornik {
 
 class Engine;
+class Input;
 class LevelManager;
+class TutorLevel1;
 class Vornik;
 
 struct LevelId {
@@ -79,6 +87,9 @@ class LevelSession {
  private:
   void Frame();
   bool EnemiesLeft() const;
+  /// Answers the lesson the tutorial shows, as a player would, once it has been up a
+  /// moment: queues the touches of its gesture (or presses its controls).
+  void FollowTutorial();
 
   std::unique_ptr<Engine> engine_;
   LevelManager* level_ = nullptr;
@@ -89,6 +100,14 @@ class LevelSession {
   bool listening_ = false;
   bool resultSeen_ = false;
   TurnOutcome result_;
+  // The tutorial, when the level has one: its latest stage and how long it has shown.
+  bool tutorial_ = false;
+  std::string tutorialName_, stage_;
+  int stageFrames_ = 0;
+  bool answered_ = false;
+  TutorLevel1* firstLevel_ = nullptr;
+  /// Touches still to give, one entry per frame.
+  std::deque<std::function<void(Input&)>> gesture_;
 };
 
 }  // namespace vornik

@@ -55,6 +55,9 @@ struct LanguageTemplate {
   std::string PAUSE_EPISODE_TEXT;     // the pause menu's episode line ("EPISODE ")
   std::string PAUSE_LEVEL_TEXT;       // the pause menu's level line ("LEVEL  ")
   std::string CURTAIN_LEVEL_TEXT;     // the level's place on the entry curtain ("Level ")
+  /// The lose panel's text when more than one enemy stands; "{count}" is their number
+  /// ("{count} enemies are still standing."). LOSESCREEN_TEXT is the text for one.
+  std::string LOSESCREEN_TEXT_MANY;
 
   /// Every text of the file by its key: the 28 above and the labels' own keys.
   std::map<std::string, std::string> texts;

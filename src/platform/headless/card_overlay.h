@@ -20,6 +20,9 @@ struct CardContent {
   std::string title;
   std::string text;
   Color colour{0.18f, 0.42f, 0.31f, 1};
+  /// The small mark in the corner that says this is an advertisement, in the player's
+  /// language; none: no mark.
+  std::string badge;
 };
 
 /// "#rrggbb" (or "#rrggbbaa") as a colour; `fallback` for anything else.

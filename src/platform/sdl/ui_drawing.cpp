@@ -214,7 +214,7 @@ void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) 
   }
   const Color ink{1, 1, 1, 1}, deep{0.05f, 0.05f, 0.1f, 0.55f};
   const Color none{0, 0, 0, 0};
-  DrawLabel("body", "Advertisement", 30 * k, 0, map.GameToView({150, 1080 - 60}), {1, 1, 1, 0.6f}, none);
+  if (!card.badge.empty()) DrawLabel("body", card.badge, 30 * k, 0, map.GameToView({150, 1080 - 60}), {1, 1, 1, 0.6f}, none);
   DrawLabel("title", card.title, 120 * k, 1500 * k, map.GameToView({960, 640}), ink, deep);
   DrawLabel("body", card.text, 54 * k, 1300 * k, map.GameToView({960, 440}), {1, 1, 1, 0.92f}, none);
 

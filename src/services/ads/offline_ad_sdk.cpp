@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/locale/language_template.h"
 #include "engine/core/log.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/template_library.h"
@@ -81,7 +82,7 @@ class OfflineRewarded : public RewardedAd, public std::enable_shared_from_this<O
 
 OfflineAdSdk::OfflineAdSdk(std::function<void(std::function<void()>)> post, std::vector<HouseCard> cards)
     : post_(std::move(post)), cards_(std::move(cards)) {
-  if (cards_.empty()) cards_.push_back({"Vornik", "Thanks for playing!", "#2d6a4f"});
+  if (cards_.empty()) cards_.push_back({"GAME_TITLE", "AD_THANKS_TEXT", "#2d6a4f"});
 }
 
 void OfflineAdSdk::Initialize(std::function<void()> onComplete) {
@@ -120,6 +121,13 @@ void OfflineAdSdk::Present(std::function<void()> closed) {
   const HouseCard& card = cards_[nextCard_++ % cards_.size()];
   if (presenter) presenter(card, [post = post_, closed = std::move(closed)] { post(closed); });
   else post_(std::move(closed));
+}
+
+HouseCard CardInLanguage(const HouseCard& card, const LanguageTemplate& language) {
+  HouseCard shown = card;
+  if (const std::string* t = language.Find(card.title)) shown.title = *t;
+  if (const std::string* t = language.Find(card.text)) shown.text = *t;
+  return shown;
 }
 
 std::vector<HouseCard> LoadHouseCards(const std::string& contentRoot) {

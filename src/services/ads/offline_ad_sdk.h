@@ -12,6 +12,10 @@
 
 namespace vornik {
 
+struct LanguageTemplate;
+
+/// A house card names its texts by key in the language files ("AD_TIP_TITLE"); whoever
+/// shows it writes them in the player's language.
 struct HouseCard {
   std::string title;
   std::string text;
@@ -54,8 +58,13 @@ class OfflineAdSdk : public AdSdk {
   double now_ = 0;
 };
 
-/// Reads content/ads/house_cards.json: [{"title": …, "text": …, "colour": "#rrggbb"}].
-/// A missing or broken file gives one plain card and a log line.
+/// Reads content/ads/house_cards.json: [{"title": KEY, "text": KEY, "colour": "#rrggbb"}].
+/// A missing or broken file gives one plain card (the game's name and a thank-you)
+/// and a log line.
 std::vector<HouseCard> LoadHouseCards(const std::string& contentRoot);
+
+/// The card as the player reads it: the texts of its keys in `language`. A key the
+/// language lacks is shown as it is written, so that a card never shows empty.
+HouseCard CardInLanguage(const HouseCard& card, const LanguageTemplate& language);
 
 }  // namespace vornik
