@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "level/black_clouds.h"
 #include "level/shot_remaining.h"
+#include "level/spit.h"
 #include "services/ads/ad_manager.h"
 #include "world/structure.h"
 #include "world/sfx_manager.h"
@@ -94,6 +95,7 @@ void LevelManager::ReturnToPlayer() {
 }
 
 Sequence LevelManager::ReturnCam() {
+  shotFired_ = false;
   if (existingSpit) Destroy(existingSpit.Get());
   ClearTrail();
   if (gameState_ != GameState::EndScreen) SetGameState(GameState::CamFocus);
@@ -116,8 +118,21 @@ void LevelManager::Evaluate() {
   }
 }
 
+void LevelManager::ShotFired() { shotFired_ = true; }
+
+bool LevelManager::ShotUnderWay() const {
+  if (!shotFired_) return false;
+  if (!existingSpit) return true;  // made 0.5 s after the fire; none after it is destroyed
+  const Spit* spit = existingSpit->GetComponent<Spit>();
+  return spit && spit->IsUnderWay();
+}
+
 void LevelManager::Update() {
   if (gameState_ != GameState::StuffHappening) return;
+  // A piece may strike the first contact before the projectile has even been made (one
+  // still settling, a box that burns): the turn then lasts until the shot is done too,
+  // so that no shot ends in the air.
+  if (ShotUnderWay()) stuffCounter = stuffCounterInitial;
   if (stuffCounter > 0) {
     stuffCounter -= time().deltaTime();
   } else {

@@ -90,6 +90,9 @@ class LevelManager : public Component {
   void ClearTrail();
   /// The shot's first hit: the fast-forward button is offered 1 s later.
   void FirstContact();
+  /// The creature has fired: from now until the turn ends, the settle countdown waits
+  /// for the shot (the projectile not yet made, or still moving inside the level).
+  void ShotFired();
   void WindForward();
   void PauseGame();
   void ResumeGame();
@@ -128,6 +131,9 @@ class LevelManager : public Component {
   /// Shows or hides a scene object that may be left unset.
   static void SetActive(const Ref<GameObject>& object, bool active);
   bool IsIdle() const;
+  /// The turn's shot is on its way: fired and its projectile not yet made, or made and
+  /// not yet at rest (a projectile that left the level is destroyed and counts as none).
+  bool ShotUnderWay() const;
 
   WaitForSeconds quarterSec{0.25f};
   WaitForSeconds oneSec{1};
@@ -139,6 +145,7 @@ class LevelManager : public Component {
   GameState gameState_ = GameState::Setup;
   GameState previousState_ = GameState::Setup;
   SequenceHandle playOn;
+  bool shotFired_ = false;  // this turn's shot has been fired
   bool resultFinished_ = false;
   bool traced_ = false;  // the start state has been traced
 };

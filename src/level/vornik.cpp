@@ -94,6 +94,7 @@ void Vornik::Update() {
 
 void Vornik::Fire() {
   engine().trace.Emit("fire");
+  levelManager->ShotFired();
   StartSequence(CO_Fire());
 }
 
