@@ -24,6 +24,9 @@ void LevelManager::TraceShots() {
 void LevelManager::UpdateScore(int val) {
   score += val;
   scoreText->text = LoadedTexts().SCORE_TEXT + std::to_string(score);
+  // The best-score line follows a new record as it is made; `highScore` keeps the
+  // stored best, which the result compares against.
+  if (score > highScore) highScoreText->text = LoadedTexts().HIGHSCORE_TEXT + std::to_string(score);
   engine().trace.Emit("score", {{"score", score}});
 }
 

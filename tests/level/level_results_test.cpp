@@ -91,6 +91,26 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"ThreeMarkersLeftAddFifteenThousand", 0, 30000, 0, 0, 3, 15000, 1, true, 100, {"pop1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The best score shown during play follows a new record at once, and only a record.
+TEST_F(CountScoreTest, TheBestScoreLineFollowsANewRecordAsItIsMade) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  Launch();
+  GameManager::Instance()->GameDataManager->liveData.seasons[0].levels[0].score = 1000;
+  engine->scenes.LoadSceneNow(1);
+  LevelManager& level = *FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  Frames(1);
+  const LanguageTemplate& texts = *GameManager::Instance()->LocaleManager->loadedLanguage;
+  auto hud = [&] { return engine->world.Find("UI/High")->GetComponent<Text>()->text; };
+  EXPECT_EQ(hud(), texts.HIGHSCORE_TEXT + "1000");
+  level.UpdateScore(600);
+  EXPECT_EQ(hud(), texts.HIGHSCORE_TEXT + "1000") << "below the stored best";
+  level.UpdateScore(650);
+  EXPECT_EQ(hud(), texts.HIGHSCORE_TEXT + "1250");
+  EXPECT_EQ(level.highScore, 1000) << "the stored best stays what the result compares against";
+}
+
 TEST_F(CountScoreTest, TheLastLevelOfASeasonKeepsNextDisabled) {
   LevelPlan plan;
   plan.markers = 0;
