@@ -93,6 +93,7 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
   resultText->text = texts.WINSCREEN_LEVELCLEARED_TEXT;
   int counted = 0, stars = 0, newStars = 0;
   bool pop1 = false, pop2 = false, pop3 = false, newRecord = false;
+  bool finishing = false;
   const double m = scoreToCompare;
   while (counted < finalScore) {
     counted += kCountStep;
@@ -129,13 +130,22 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
       newRecord = true;
       panelHighScoreText->text = texts.NEWHIGHSCORE_TEXT + std::to_string(counted);
     }
+    if (finishing) continue;
     co_await WaitForFrame{};
+    // A tap finishes the count at once: the remaining passes run within this frame,
+    // with the same stars, coins and record as frame by frame, and the result follows
+    // without its pauses.
+    finishing = input().GetPointerDown();
   }
-  co_await quarterSec;
-  co_await quarterSec;
+  if (!finishing) {
+    co_await quarterSec;
+    co_await quarterSec;
+  }
   winAnimator->SetTrigger("resultfadein");
-  co_await halfSec;
-  co_await quarterSec;
+  if (!finishing) {
+    co_await halfSec;
+    co_await quarterSec;
+  }
   if (newRecord) SaveLevelResult(counted, stars, newStars);
   menuButton->interactable = true;
   reloadButton->interactable = true;
