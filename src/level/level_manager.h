@@ -45,6 +45,9 @@ class LevelManager : public Component {
   Ref<GameObject> losePanel;
   Ref<GameObject> pauseMenuPanel;
   Ref<GameObject> windButton;
+  /// The "Level cleared!" banner, shown the moment the last enemy breaks and hidden
+  /// when the win panel comes; none shows nothing.
+  Ref<GameObject> clearedBanner;
   Ref<CamController> gameCam;
   /// The level's sound player (the stars, the stings, the creature's spit); none
   /// plays nothing.
@@ -57,6 +60,8 @@ class LevelManager : public Component {
   Ref<Transform> togglePointLeft;
   Ref<Transform> togglePointRight;
   TemplateRef shotsRemScoreParticle;
+  /// The burst of confetti over the view that comes with the banner.
+  TemplateRef clearedEffect;
   /// The level's name in the language files ("LEVELNAME_STONE_KEEP"), shown on the
   /// entry curtain and in the pause menu; none: the level has no name.
   TextKey levelName;
@@ -131,6 +136,9 @@ class LevelManager : public Component {
   /// Shows or hides a scene object that may be left unset.
   static void SetActive(const Ref<GameObject>& object, bool active);
   bool IsIdle() const;
+  /// The last enemy has broken: the banner and the confetti, at once, while the world
+  /// still settles and before the count.
+  void ShowCleared();
   /// The turn's shot is on its way: fired and its projectile not yet made, or made and
   /// not yet at rest (a projectile that left the level is destroyed and counts as none).
   bool ShotUnderWay() const;
@@ -146,6 +154,8 @@ class LevelManager : public Component {
   GameState previousState_ = GameState::Setup;
   SequenceHandle playOn;
   bool shotFired_ = false;  // this turn's shot has been fired
+  bool hadEnemies_ = false;  // the level started with enemies to clear
+  bool clearedShown_ = false;
   bool resultFinished_ = false;
   bool traced_ = false;  // the start state has been traced
 };

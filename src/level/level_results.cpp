@@ -79,6 +79,7 @@ Sequence LevelManager::PreLaunchScoreRemainings() {
 
 void LevelManager::LaunchWinPanel() {
   GameManager* gm = GameManager::Instance();
+  SetActive(clearedBanner, false);  // the panel's own headline takes over
   SetActive(winPanel, true);
   if (SFXManager* sounds = SoundsOn()) sounds->PlayWinSting();
   gm->SessionManager->sessionLevelsCompleted += 1;

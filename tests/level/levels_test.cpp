@@ -21,6 +21,7 @@
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
 #include "core/launch.h"
+#include "core/locale/locale_manager.h"
 #include "core/progress/progress_file.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -340,6 +341,46 @@ TEST_P(ShippedLevel, PiecesLieAtRestWhenTheLevelStarts) {
   for (const auto& [name, m] : bodies)
     EXPECT_LE(m.top, kRestSpeed) << name << " still moves at the start: " << m.top << " m/s at " << m.at << " s, from ("
                                  << m.from.x << ", " << m.from.y << ") to (" << m.to.x << ", " << m.to.y << ")";
+}
+
+// The win shows the moment the last enemy breaks, not seconds later when the world has
+// settled: the "Level cleared!" banner of the loaded language and a burst of confetti
+// over the view, until the win panel's own headline takes over.
+TEST(ShippedLevels, TheLastEnemyBreakingShowsTheClearedBannerAndConfettiAtOnce) {
+  testing::TempDir data;
+  Game game(data);
+  LaunchPoint start;
+  start.level = std::make_pair(1, 0);
+  LaunchGame(*game.engine, kContent.string(), start);
+  HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(1, 0)));
+  const GameObject* levelObject = nullptr;
+  for (const auto& o : game.engine->world.objects())
+    if (o->tag == "LevelManager") levelObject = o.get();
+  ASSERT_TRUE(levelObject);
+  const LevelManager& level = *levelObject->GetComponent<LevelManager>();
+  ASSERT_TRUE(level.clearedBanner);
+  const GameObject& banner = *level.clearedBanner;
+  auto confetti = [&] {
+    int n = 0;
+    for (ParticleSystem* p : RenderRegistry::Of(*game.engine).Particles()) n += p->sprite && p->sprite.name() == "confetti" ? p->particleCount() : 0;
+    return n;
+  };
+  while (!level.enemies.empty() && game.engine->time.frameCount() < 60 * 60) {
+    EXPECT_FALSE(banner.activeSelf()) << "shown before the last enemy broke";
+    runner.Step();
+  }
+  ASSERT_TRUE(level.enemies.empty());
+  runner.Step();
+  EXPECT_TRUE(banner.activeSelf());
+  EXPECT_EQ(game.Named("cleared").size(), 1u);
+  EXPECT_TRUE(game.Named("result").empty()) << "the banner comes before the result";
+  EXPECT_NE(level.gameState(), GameState::EndScreen) << "while the world still settles";
+  const Text* line = banner.transform().Find("Text")->gameObject().GetComponent<Text>();
+  EXPECT_EQ(line->text, GameManager::Instance()->LocaleManager->loadedLanguage->WINSCREEN_LEVELCLEARED_TEXT);
+  runner.Step();
+  EXPECT_GT(confetti(), 50);
+  while (!level.winPanel->activeSelf() && game.engine->time.frameCount() < 60 * 60) runner.Step();
+  EXPECT_FALSE(banner.activeSelf()) << "the win panel's headline takes over";
 }
 
 // With sounds and music muted in the stored preferences a play is silent, and plays
