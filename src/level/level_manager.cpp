@@ -136,7 +136,7 @@ void LevelManager::ShowCleared() {
   if (clearedEffect && gameCam->cameraMain) {
     const Camera& view = *gameCam->cameraMain;
     const Vec3 at = view.transform().position();
-    Destroy(Instantiate(clearedEffect, Vec3{at.x, at.y + 0.55f * view.orthographicSize, 0}), 3);
+    Destroy(Instantiate(clearedEffect, Vec3{at.x, at.y + 0.3f * view.orthographicSize, 0}), 3);
   }
   engine().trace.Emit("cleared");
 }
