@@ -154,6 +154,24 @@ TEST_F(LevelFlowTest, ATurnStruckBeforeTheProjectileExistsEndsOnlyOnceTheShotIsD
   EXPECT_EQ(Shots(), 0) << "the next turn charges once: no marker taken for a swallowed shot";
 }
 
+// A projectile that leaves the level through a side bound after the first contact is
+// done with: the turn no longer waits for it, though it flies on out there.
+TEST_F(LevelFlowTest, AShotThatLeavesTheLevelAfterTheFirstContactNoLongerHoldsTheTurn) {
+  LevelPlan plan;
+  plan.pieces = {{"Faller", "Wood", -3, 33.5f, 1e9f}, {"Enemy", "Enemies", 10, 30, 1e9f}};
+  plan.pieces[1].isStatic = true;  // high above the ground, out of the way
+  plan.firingSpeed = 2500;
+  plan.stuffCounterInitial = 0.5f;
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(TapWhenCharged(level));
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::StuffHappening; }, 60));
+  ASSERT_EQ(FrameOf("spawn"), -1);
+  ASSERT_TRUE(RunUntil([&] { return FrameOf("turn") >= 0; }, 60 * 10)) << "the turn waits for a shot that has left";
+  EXPECT_EQ(EventsNamed("turn")[0]["reason"], "settled");
+  EXPECT_LT(FrameOf("turn") - FrameOf("spawn"), 3 * 60);
+}
+
 TEST_F(LevelFlowTest, FastForwardOfferedAfterTheHitOutlivesAPauseAndEndsWithTheTurn) {
   LevelPlan plan;
   plan.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
