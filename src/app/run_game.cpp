@@ -69,6 +69,10 @@ int RunGame(const Options& o) {
     std::cerr << "vornik: --watch reloads the scene in a window; it cannot be combined with --headless or --screenshot\n";
     return 2;
   }
+  if (o.stats && o.headless) {
+    std::cerr << "vornik: --stats measures the frame times of a window or screenshot run; a headless frame always lasts 1/60 s\n";
+    return 2;
+  }
   if (o.headless && !o.record.empty()) {
     std::cerr << "vornik: --record records a window or screenshot run; a headless run's script is its record\n";
     return 2;
@@ -93,6 +97,9 @@ int RunGame(const Options& o) {
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
   if (!o.lang.empty()) engine.application.languageOverride = o.lang;
   if (!o.headless) InstallDesktopPlatform(engine.application);
+  // A play from a script taps link buttons too: it logs their links, it never opens a
+  // browser on the machine that replays it.
+  if (!o.inputFile.empty()) engine.application.openUrl = nullptr;
   try {
     LaunchPoint start;
     start.scene = o.scene;

@@ -8,11 +8,14 @@
 #include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "engine/scene/instantiate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "level/black_clouds.h"
 #include "level/idea_card.h"
 #include "level/shot_remaining.h"
+#include "level/spit.h"
 #include "services/ads/ad_manager.h"
 #include "world/structure.h"
 #include "world/sfx_manager.h"
@@ -25,10 +28,10 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(panelScoreText).Required(), VORNIK_FIELD(highScoreText).Required(), VORNIK_FIELD(scoreText).Required(),
                  VORNIK_FIELD(earnedCoinText).Required(), VORNIK_FIELD(coinImg), VORNIK_FIELD(menuButton).Required(),
                  VORNIK_FIELD(reloadButton).Required(), VORNIK_FIELD(nextButton).Required(), VORNIK_FIELD(playOnPanel),
-                 VORNIK_FIELD(losePanel), VORNIK_FIELD(pauseMenuPanel), VORNIK_FIELD(windButton),
+                 VORNIK_FIELD(losePanel), VORNIK_FIELD(pauseMenuPanel), VORNIK_FIELD(windButton), VORNIK_FIELD(clearedBanner),
                  VORNIK_FIELD(gameCam).Required(), VORNIK_FIELD(windingSpeed).Range(0, 100), VORNIK_FIELD(stuffCounterInitial).Range(0, 60),
                  VORNIK_FIELD(clearSpeed).Range(0, 1000), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
-                 VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
+                 VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(clearedEffect), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
                  VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName),
                  VORNIK_FIELD(idea), VORNIK_FIELD(ideaCard),
                  VORNIK_NEEDS(GameManager));
@@ -64,6 +67,7 @@ void LevelManager::Start() {
   highScoreText->text = texts.HIGHSCORE_TEXT + std::to_string(highScore);
   trailClearInterval = WaitForSeconds(clearSpeed);
   stuffCounter = stuffCounterInitial;
+  hadEnemies_ = !enemies.empty();
   engine().AddIdleProbe(*this, [this] { return IsIdle(); });
   TraceShots();
   blackClouds->ShowTitle(LevelNumberText(), LevelTitle());
@@ -114,6 +118,7 @@ void LevelManager::ReturnToPlayer() {
 }
 
 Sequence LevelManager::ReturnCam() {
+  shotFired_ = false;
   if (existingSpit) Destroy(existingSpit.Get());
   ClearTrail();
   if (gameState_ != GameState::EndScreen) SetGameState(GameState::CamFocus);
@@ -144,8 +149,36 @@ void LevelManager::Evaluate() {
   }
 }
 
+void LevelManager::ShotFired() { shotFired_ = true; }
+
+bool LevelManager::ShotUnderWay() const {
+  if (!shotFired_) return false;
+  if (!existingSpit) return true;  // made 0.5 s after the fire; none after it is destroyed
+  const Spit* spit = existingSpit->GetComponent<Spit>();
+  return spit && spit->IsUnderWay();
+}
+
+void LevelManager::ShowCleared() {
+  clearedShown_ = true;
+  SetActive(clearedBanner, true);
+  if (clearedEffect && gameCam->cameraMain) {
+    const Camera& view = *gameCam->cameraMain;
+    const Vec3 at = view.transform().position();
+    Destroy(Instantiate(clearedEffect, Vec3{at.x, at.y + 0.3f * view.orthographicSize, 0}), 3);
+  }
+  engine().trace.Emit("cleared");
+}
+
 void LevelManager::Update() {
+  if (hadEnemies_ && !clearedShown_) {
+    std::erase_if(enemies, [](const Ref<Structure>& e) { return !e; });
+    if (enemies.empty()) ShowCleared();
+  }
   if (gameState_ != GameState::StuffHappening) return;
+  // A piece may strike the first contact before the projectile has even been made (one
+  // still settling, a box that burns): the turn then lasts until the shot is done too,
+  // so that no shot ends in the air.
+  if (ShotUnderWay()) stuffCounter = stuffCounterInitial;
   if (stuffCounter > 0) {
     stuffCounter -= time().deltaTime();
   } else {

@@ -47,6 +47,9 @@ class LevelManager : public Component {
   Ref<GameObject> losePanel;
   Ref<GameObject> pauseMenuPanel;
   Ref<GameObject> windButton;
+  /// The "Level cleared!" banner, shown the moment the last enemy breaks and hidden
+  /// when the win panel comes; none shows nothing.
+  Ref<GameObject> clearedBanner;
   Ref<CamController> gameCam;
   /// The level's sound player (the stars, the stings, the creature's spit); none
   /// plays nothing.
@@ -59,6 +62,8 @@ class LevelManager : public Component {
   Ref<Transform> togglePointLeft;
   Ref<Transform> togglePointRight;
   TemplateRef shotsRemScoreParticle;
+  /// The burst of confetti over the view that comes with the banner.
+  TemplateRef clearedEffect;
   /// The level's name in the language files ("LEVELNAME_STONE_KEEP"), shown on the
   /// entry curtain and in the pause menu; none: the level has no name.
   TextKey levelName;
@@ -96,6 +101,9 @@ class LevelManager : public Component {
   void ClearTrail();
   /// The shot's first hit: the fast-forward button is offered 1 s later.
   void FirstContact();
+  /// The creature has fired: from now until the turn ends, the settle countdown waits
+  /// for the shot (the projectile not yet made, or still moving inside the level).
+  void ShotFired();
   void WindForward();
   void PauseGame();
   void ResumeGame();
@@ -145,6 +153,12 @@ class LevelManager : public Component {
   /// Shows or hides a scene object that may be left unset.
   static void SetActive(const Ref<GameObject>& object, bool active);
   bool IsIdle() const;
+  /// The last enemy has broken: the banner and the confetti, at once, while the world
+  /// still settles and before the count.
+  void ShowCleared();
+  /// The turn's shot is on its way: fired and its projectile not yet made, or made and
+  /// not yet at rest (a projectile that left the level is destroyed and counts as none).
+  bool ShotUnderWay() const;
 
   WaitForSeconds quarterSec{0.25f};
   WaitForSeconds oneSec{1};
@@ -156,6 +170,9 @@ class LevelManager : public Component {
   GameState gameState_ = GameState::Setup;
   GameState previousState_ = GameState::Setup;
   SequenceHandle playOn;
+  bool shotFired_ = false;  // this turn's shot has been fired
+  bool hadEnemies_ = false;  // the level started with enemies to clear
+  bool clearedShown_ = false;
   bool resultFinished_ = false;
   bool traced_ = false;  // the start state has been traced
   bool turnWaitsForCard_ = false;  // the turn is due and waits for the idea card's tap

@@ -24,6 +24,9 @@ void LevelManager::TraceShots() {
 void LevelManager::UpdateScore(int val) {
   score += val;
   scoreText->text = LoadedTexts().SCORE_TEXT + std::to_string(score);
+  // The best-score line follows a new record as it is made; `highScore` keeps the
+  // stored best, which the result compares against.
+  if (score > highScore) highScoreText->text = LoadedTexts().HIGHSCORE_TEXT + std::to_string(score);
   engine().trace.Emit("score", {{"score", score}});
 }
 
@@ -82,6 +85,7 @@ Sequence LevelManager::PreLaunchScoreRemainings() {
 
 void LevelManager::LaunchWinPanel() {
   GameManager* gm = GameManager::Instance();
+  SetActive(clearedBanner, false);  // the panel's own headline takes over
   SetActive(winPanel, true);
   if (SFXManager* sounds = SoundsOn()) sounds->PlayWinSting();
   gm->SessionManager->sessionLevelsCompleted += 1;
@@ -96,6 +100,7 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
   resultText->text = texts.WINSCREEN_LEVELCLEARED_TEXT;
   int counted = 0, stars = 0, newStars = 0;
   bool pop1 = false, pop2 = false, pop3 = false, newRecord = false;
+  bool finishing = false;
   const double m = scoreToCompare;
   while (counted < finalScore) {
     counted += kCountStep;
@@ -132,13 +137,22 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
       newRecord = true;
       panelHighScoreText->text = texts.NEWHIGHSCORE_TEXT + std::to_string(counted);
     }
+    if (finishing) continue;
     co_await WaitForFrame{};
+    // A tap finishes the count at once: the remaining passes run within this frame,
+    // with the same stars, coins and record as frame by frame, and the result follows
+    // without its pauses.
+    finishing = input().GetPointerDown();
   }
-  co_await quarterSec;
-  co_await quarterSec;
+  if (!finishing) {
+    co_await quarterSec;
+    co_await quarterSec;
+  }
   winAnimator->SetTrigger("resultfadein");
-  co_await halfSec;
-  co_await quarterSec;
+  if (!finishing) {
+    co_await halfSec;
+    co_await quarterSec;
+  }
   if (newRecord) SaveLevelResult(counted, stars, newStars);
   menuButton->interactable = true;
   reloadButton->interactable = true;

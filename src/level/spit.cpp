@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/instantiate.h"
 #include "level/level_manager.h"
@@ -26,9 +27,16 @@ Sequence Spit::SpawnTrail() {
   }
 }
 
+bool Spit::IsUnderWay() const {
+  const auto* body = gameObject().GetComponent<Rigidbody2D>();
+  return !leftLevel_ && body && body->velocity().Magnitude() > kRestSpeed;
+}
+
 void Spit::OnTriggerEnter2D(Collider2D& other) {
   const std::string& tag = other.gameObject().tag;
-  if ((tag == "Left Bound" || tag == "Right Bound") && levelManager->gameState() != GameState::StuffHappening) {
+  if (tag != "Left Bound" && tag != "Right Bound") return;
+  leftLevel_ = true;  // whatever it does out there, the turn no longer waits for it
+  if (levelManager->gameState() != GameState::StuffHappening) {
     engine().trace.Emit("turn", {{"reason", "bound"}});
     levelManager->ReturnToPlayer();
   }

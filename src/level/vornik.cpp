@@ -98,6 +98,7 @@ void Vornik::Update() {
 
 void Vornik::Fire() {
   engine().trace.Emit("fire");
+  levelManager->ShotFired();
   StartSequence(CO_Fire());
 }
 

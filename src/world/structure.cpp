@@ -13,6 +13,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/instantiate.h"
 #include "level/level_manager.h"
+#include "world/score_pop_up.h"
 #include "world/sfx_manager.h"
 
 namespace vornik {
@@ -102,7 +103,7 @@ void Structure::DestroyObj() {
   Destroy(&gameObject());
   if (particle) Destroy(Instantiate(particle, at, 0), 1);
   if (structureType == StructureType::Enemies && scoreParticle)
-    Destroy(Instantiate(scoreParticle, Vec3{at.x, 1.25f * at.y, 0}, 0), 1);
+    Destroy(Instantiate(scoreParticle, ScorePopUpPosition(engine().world, at), 0), 1);
   const bool scores = levelManager->gameState() != GameState::EndScreen;
   engine().trace.Emit("destroyed", {{"piece", gameObject().name}, {"material", EnumName(structureType)},
                                     {"score", scores ? scoreVal : 0}});

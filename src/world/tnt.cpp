@@ -15,6 +15,7 @@
 #include "engine/scene/handler_registry.h"
 #include "engine/scene/instantiate.h"
 #include "level/level_manager.h"
+#include "world/score_pop_up.h"
 #include "world/sfx_manager.h"
 #include "world/structure_type.h"
 
@@ -157,7 +158,7 @@ void Tnt::DestroyObj() {
   const Vec3 at = transform().position();
   Destroy(&gameObject());
   if (destoryParticle) Destroy(Instantiate(destoryParticle, at, 0), 1);
-  if (scoreParticle) Destroy(Instantiate(scoreParticle, Vec3{at.x, 1.25f * at.y, 0}, 0), 1);
+  if (scoreParticle) Destroy(Instantiate(scoreParticle, ScorePopUpPosition(engine().world, at), 0), 1);
   const bool scores = levelManager->gameState() != GameState::EndScreen;
   engine().trace.Emit("destroyed", {{"piece", gameObject().name}, {"kind", EnumName(explosiveType)},
                                     {"score", scores ? scoreVal : 0}});

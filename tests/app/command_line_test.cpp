@@ -56,6 +56,8 @@ TEST(CommandLine, BadArgumentsAndInputExitWithTwo) {
       {"--headless --scene 99", "no scene at build index 99"},
       {"--headless --input " + dir.str() + "/bad.input", "bad.input:2: unknown event \"wiggle\""},
       {"--no-such-flag", "no-such-flag"},
+      {"--headless --frames 1 --watch", "--watch reloads the scene in a window"},
+      {"--headless --frames 1 --stats", "--stats measures the frame times of a window or screenshot run"},
   };
   for (auto& [args, expected] : cases) {
     Outcome r = Vornik(args);

@@ -63,5 +63,18 @@ TEST(Links, OnlyHttpsAndMailtoLinksReachTheOpenerWholeAndOthersAreLogged) {
   EXPECT_EQ(engine.application.openedUrls, expected);
 }
 
+// Without an opener (headless, or a play from a script) a link is logged, not opened.
+TEST(Links, WithoutAnOpenerALinkIsLoggedWhole) {
+  Engine engine;
+  engine.logToStderr = false;
+  std::vector<std::string> logs;
+  engine.trace.AddListener([&](const nlohmann::ordered_json& e) {
+    if (e["event"] == "log") logs.push_back(e["text"]);
+  });
+  engine.application.OpenURL("https://store.vornik.example/app/vornik");
+  EXPECT_EQ(logs, std::vector<std::string>{"Link not opened in a scripted run: https://store.vornik.example/app/vornik"});
+  EXPECT_EQ(engine.application.openedUrls, std::vector<std::string>{"https://store.vornik.example/app/vornik"});
+}
+
 }  // namespace
 }  // namespace vornik

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody2d.h"
 #include "level/shot_remaining.h"
+#include "level/spit.h"
 #include "level/vornik.h"
 #include "math/trigonometry.h"
 #include "platform/headless/headless_runner.h"
@@ -117,6 +118,58 @@ TEST_F(LevelFlowTest, AHitStartsTheSettleCountdownAndALossFollows) {
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]["outcome"], "lose");
   EXPECT_TRUE(engine->world.Find("UI/Lose") != nullptr);
+}
+
+// A piece may strike the turn's first contact before the projectile has been made (a
+// stone still settling, a falling piece): the turn then waits for the shot, and never
+// ends while the projectile is still in the air. Here a plank dropped from high up
+// lands just after the tap, well before the projectile appears 0.5 s later.
+TEST_F(LevelFlowTest, ATurnStruckBeforeTheProjectileExistsEndsOnlyOnceTheShotIsDone) {
+  LevelPlan plan;
+  plan.pieces = {{"Faller", "Wood", -3, 33.5f, 1e9f}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
+  plan.stuffCounterInitial = 0.5f;
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(TapWhenCharged(level));
+  ASSERT_EQ(level.gameState(), GameState::Aired);
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::StuffHappening; }, 60));
+  ASSERT_EQ(FrameOf("spawn"), -1) << "the contact came after the projectile was made: the case is not met";
+  EXPECT_GE(FrameOf("contact", "piece", "\"Faller\""), 0);
+
+  // Until the turn ends, the projectile once made is in the level and at rest whenever
+  // the countdown may run out.
+  bool movingWhenTurnEnded = true;
+  ASSERT_TRUE(RunUntil([&] {
+    if (level.existingSpit) {
+      const Vec2 v = level.existingSpit->GetComponent<Rigidbody2D>()->velocity();
+      movingWhenTurnEnded = v.Magnitude() > Spit::kRestSpeed;
+    }
+    return FrameOf("turn") >= 0;
+  }, 60 * 30));
+  EXPECT_GE(FrameOf("spawn"), 0);
+  EXPECT_LT(FrameOf("spawn"), FrameOf("turn"));
+  EXPECT_EQ(EventsNamed("turn")[0]["reason"], "settled");
+  EXPECT_FALSE(movingWhenTurnEnded) << "the turn ended with the shot still in the air";
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::Charged; }, 120));
+  EXPECT_EQ(Shots(), 0) << "the next turn charges once: no marker taken for a swallowed shot";
+}
+
+// A projectile that leaves the level through a side bound after the first contact is
+// done with: the turn no longer waits for it, though it flies on out there.
+TEST_F(LevelFlowTest, AShotThatLeavesTheLevelAfterTheFirstContactNoLongerHoldsTheTurn) {
+  LevelPlan plan;
+  plan.pieces = {{"Faller", "Wood", -3, 33.5f, 1e9f}, {"Enemy", "Enemies", 10, 30, 1e9f}};
+  plan.pieces[1].isStatic = true;  // high above the ground, out of the way
+  plan.firingSpeed = 2500;
+  plan.stuffCounterInitial = 0.5f;
+  Build(plan);
+  LevelManager& level = Enter();
+  ASSERT_TRUE(TapWhenCharged(level));
+  ASSERT_TRUE(RunUntil([&] { return level.gameState() == GameState::StuffHappening; }, 60));
+  ASSERT_EQ(FrameOf("spawn"), -1);
+  ASSERT_TRUE(RunUntil([&] { return FrameOf("turn") >= 0; }, 60 * 10)) << "the turn waits for a shot that has left";
+  EXPECT_EQ(EventsNamed("turn")[0]["reason"], "settled");
+  EXPECT_LT(FrameOf("turn") - FrameOf("spawn"), 3 * 60);
 }
 
 TEST_F(LevelFlowTest, FastForwardOfferedAfterTheHitOutlivesAPauseAndEndsWithTheTurn) {

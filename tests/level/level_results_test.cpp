@@ -1,6 +1,8 @@
 // The end of a level: the count-up with stars, coins and the stored best result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/game_data_manager.h"
 #include "core/locale/locale_manager.h"
 #include "engine/anim/animator.h"
@@ -90,6 +92,100 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"RecordWithoutNewStarsAddsNoCoins", 900, 1000, 500, 3, 0, 1000, 3, true, 0, {"pop1", "pop2", "pop3"}},
         CountCase{"ThreeMarkersLeftAddFifteenThousand", 0, 30000, 0, 0, 3, 15000, 1, true, 100, {"pop1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tap during the count-up finishes it at once, and the level ends exactly as when the
+// count runs to its end: the same result, panel lines, stars, coins, stored best,
+// unlocked level and save file; only sooner.
+TEST_F(CountScoreTest, ATapDuringTheCountFinishesItAtOnceWithTheResultOfItsNaturalEnd) {
+  struct Case {
+    const char* name;
+    int finalScore, savedScore, savedStars;
+  } cases[] = {{"a record with new stars", 19000, 0, 0},
+               {"no record", 19000, 40000, 1},
+               {"a record without new stars", 19000, 5000, 3}};
+  struct Ending {
+    nlohmann::ordered_json result;
+    std::vector<std::string> lines;
+    int storedScore = 0, storedStars = 0;
+    float coins = 0;
+    bool nextUnlocked = false, buttons = false;
+    std::string save;
+    long long tapFrame = -1, resultFrame = -1;
+  };
+  auto play = [&](const Case& c, bool tap) {
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    events.clear();
+    LevelPlan plan;
+    plan.markers = 0;
+    plan.scoreMax = 20000;
+    Build(plan);
+    Launch();
+    GameDataManager& store = *GameManager::Instance()->GameDataManager;
+    store.liveData.seasons[0].levels[0].score = c.savedScore;
+    store.liveData.seasons[0].levels[0].starCount = c.savedStars;
+    engine->scenes.LoadSceneNow(1);
+    FindWithTag("LevelManager")->GetComponent<LevelManager>()->UpdateScore(c.finalScore);
+    Ending e;
+    EXPECT_TRUE(RunUntil([&] { return engine->world.Find("UI/Win") != nullptr; }, 60 * 10));
+    Frames(3);  // a few passes of the count are shown
+    if (tap) {
+      Down();
+      Frames(1);
+      Up();
+      e.tapFrame = engine->time.frameCount();
+    }
+    EXPECT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 60 * 10));
+    e.result = EventsNamed("result")[0];
+    e.resultFrame = e.result["frame"];
+    e.result.erase("frame");  // when differs, by design; what does not
+    e.result.erase("time");
+    for (const char* path : {"UI/Win/Result", "UI/Win/Score", "UI/Win/High", "UI/Win/Coins"})
+      e.lines.push_back(engine->world.Find(path)->GetComponent<Text>()->text);
+    e.storedScore = store.liveData.seasons[0].levels[0].score;
+    e.storedStars = store.liveData.seasons[0].levels[0].starCount;
+    e.coins = store.liveData.coins;
+    e.nextUnlocked = !store.liveData.seasons[0].levels[1].isLocked;
+    e.buttons = engine->world.Find("UI/Win/Next")->GetComponent<Button>()->interactable;
+    if (std::filesystem::exists(data.path() / "save.dat")) e.save = testing::ReadText(data.path() / "save.dat");
+    return e;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ending natural = play(c, false);
+    const Ending tapped = play(c, true);
+    EXPECT_EQ(tapped.result, natural.result);
+    EXPECT_EQ(tapped.lines, natural.lines);
+    EXPECT_EQ(tapped.storedScore, natural.storedScore);
+    EXPECT_EQ(tapped.storedStars, natural.storedStars);
+    EXPECT_FLOAT_EQ(tapped.coins, natural.coins);
+    EXPECT_EQ(tapped.nextUnlocked, natural.nextUnlocked);
+    EXPECT_TRUE(tapped.buttons && natural.buttons);
+    EXPECT_EQ(tapped.save, natural.save);
+    EXPECT_LE(tapped.resultFrame, tapped.tapFrame) << "finished in the frame of the tap";
+    EXPECT_GT(natural.resultFrame - tapped.resultFrame, 60) << "the natural count runs on for over a second";
+  }
+}
+
+// The best score shown during play follows a new record at once, and only a record.
+TEST_F(CountScoreTest, TheBestScoreLineFollowsANewRecordAsItIsMade) {
+  LevelPlan plan;
+  plan.pieces = {{"Enemy", "Enemies", 4, 0.5f}};
+  Build(plan);
+  Launch();
+  GameManager::Instance()->GameDataManager->liveData.seasons[0].levels[0].score = 1000;
+  engine->scenes.LoadSceneNow(1);
+  LevelManager& level = *FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  Frames(1);
+  const LanguageTemplate& texts = *GameManager::Instance()->LocaleManager->loadedLanguage;
+  auto hud = [&] { return engine->world.Find("UI/High")->GetComponent<Text>()->text; };
+  EXPECT_EQ(hud(), texts.HIGHSCORE_TEXT + "1000");
+  level.UpdateScore(600);
+  EXPECT_EQ(hud(), texts.HIGHSCORE_TEXT + "1000") << "below the stored best";
+  level.UpdateScore(650);
+  EXPECT_EQ(hud(), texts.HIGHSCORE_TEXT + "1250");
+  EXPECT_EQ(level.highScore, 1000) << "the stored best stays what the result compares against";
+}
 
 TEST_F(CountScoreTest, TheLastLevelOfASeasonKeepsNextDisabled) {
   LevelPlan plan;

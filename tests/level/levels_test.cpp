@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -20,12 +21,14 @@
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"
 #include "core/launch.h"
+#include "core/locale/locale_manager.h"
 #include "core/progress/progress_file.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_registry.h"
@@ -297,6 +300,90 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
   const Level& reread = later.catalogue().seasons.at(static_cast<size_t>(id.season)).levels.at(static_cast<size_t>(id.level));
   EXPECT_EQ(reread.score, played.score);
   EXPECT_EQ(reread.starCount, played.starCount);
+}
+
+// Every attempt starts from the same world: the pieces lie at rest where the level
+// puts them, so nothing still settles (and strikes a first contact of its own) when the
+// player's first shot flies. Without input, once the contacts of a stack have formed
+// (its first quarter second, in which a tall stack jolts by half a metre a second), no
+// body of the level moves faster up to 2 s than the slight sway of the tallest frames
+// of thin posts; a piece that falls, slides or topples is far beyond it.
+TEST_P(ShippedLevel, PiecesLieAtRestWhenTheLevelStarts) {
+  const LevelId id = GetParam();
+  testing::TempDir data;
+  Game game(data);
+  LaunchPoint start;
+  start.level = std::make_pair(id.season, id.level);
+  LaunchGame(*game.engine, kContent.string(), start);
+  constexpr float kRestSpeed = 0.35f;  // metres per second
+  constexpr int kContactsForm = 15;    // frames
+  struct Motion {
+    Vec3 from, to;
+    float top = 0;
+    double at = 0;
+  };
+  std::map<std::string, Motion> bodies;
+  for (int frame = 0; frame < 2 * 60; ++frame) {
+    game.engine->RunFrame(1.0 / 60);
+    for (const auto& o : game.engine->world.objects()) {
+      auto* body = o->GetComponent<Rigidbody2D>();
+      if (!body || body->bodyType() != RigidbodyType2D::Dynamic || !o->activeInHierarchy()) continue;
+      std::string path = o->name;  // pieces of two boxes share names: the path tells them apart
+      for (Transform* t = o->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+      auto [it, added] = bodies.try_emplace(path);
+      Motion& m = it->second;
+      if (added) m.from = o->transform().position();
+      m.to = o->transform().position();
+      if (const float speed = body->velocity().Magnitude(); frame >= kContactsForm && speed > m.top) {
+        m.top = speed;
+        m.at = (frame + 1) / 60.0;
+      }
+    }
+  }
+  ASSERT_FALSE(bodies.empty());
+  for (const auto& [name, m] : bodies)
+    EXPECT_LE(m.top, kRestSpeed) << name << " still moves at the start: " << m.top << " m/s at " << m.at << " s, from ("
+                                 << m.from.x << ", " << m.from.y << ") to (" << m.to.x << ", " << m.to.y << ")";
+}
+
+// The win shows the moment the last enemy breaks, not seconds later when the world has
+// settled: the "Level cleared!" banner of the loaded language and a burst of confetti
+// over the view, until the win panel's own headline takes over.
+TEST(ShippedLevels, TheLastEnemyBreakingShowsTheClearedBannerAndConfettiAtOnce) {
+  testing::TempDir data;
+  Game game(data);
+  LaunchPoint start;
+  start.level = std::make_pair(1, 0);
+  LaunchGame(*game.engine, kContent.string(), start);
+  HeadlessRunner runner(*game.engine, InputScript::Load(PlayFile(1, 0)));
+  const GameObject* levelObject = nullptr;
+  for (const auto& o : game.engine->world.objects())
+    if (o->tag == "LevelManager") levelObject = o.get();
+  ASSERT_TRUE(levelObject);
+  const LevelManager& level = *levelObject->GetComponent<LevelManager>();
+  ASSERT_TRUE(level.clearedBanner);
+  const GameObject& banner = *level.clearedBanner;
+  auto confetti = [&] {
+    int n = 0;
+    for (ParticleSystem* p : RenderRegistry::Of(*game.engine).Particles()) n += p->sprite && p->sprite.name() == "confetti" ? p->particleCount() : 0;
+    return n;
+  };
+  while (!level.enemies.empty() && game.engine->time.frameCount() < 60 * 60) {
+    EXPECT_FALSE(banner.activeSelf()) << "shown before the last enemy broke";
+    runner.Step();
+  }
+  ASSERT_TRUE(level.enemies.empty());
+  runner.Step();
+  EXPECT_TRUE(banner.activeSelf());
+  EXPECT_EQ(game.Named("cleared").size(), 1u);
+  EXPECT_TRUE(game.Named("result").empty()) << "the banner comes before the result";
+  EXPECT_NE(level.gameState(), GameState::EndScreen) << "while the world still settles";
+  const Text* line = banner.transform().Find("Text")->gameObject().GetComponent<Text>();
+  EXPECT_EQ(line->text, GameManager::Instance()->LocaleManager->loadedLanguage->WINSCREEN_LEVELCLEARED_TEXT);
+  runner.Step();
+  EXPECT_GT(confetti(), 50);
+  while (!level.winPanel->activeSelf() && game.engine->time.frameCount() < 60 * 60) runner.Step();
+  EXPECT_FALSE(banner.activeSelf()) << "the win panel's headline takes over";
 }
 
 // With sounds and music muted in the stored preferences a play is silent, and plays

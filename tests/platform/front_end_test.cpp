@@ -373,6 +373,32 @@ TEST(FramePresenterTest, NineSlicedImagesHaveNoSeamsAtFractionalSizes) {
   EXPECT_EQ(holes, 0);
 }
 
+// Plain rectangles that meet the screen's edges (the entry curtain's two halves) cover
+// every pixel to the last column and row, also where the edges fall between pixels.
+TEST(FramePresenterTest, PlainRectanglesToTheScreensEdgeCoverItsLastPixels) {
+  PresentationFixture f;
+  ASSERT_EQ(f.LoadScene(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Left", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1],
+         "sizeDelta": [200, 0], "pivot": [0, 0.5]}, {"type": "Image", "color": [1, 0, 0, 1]}]},
+      {"name": "Right", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1],
+         "sizeDelta": [200, 0], "pivot": [1, 0.5]}, {"type": "Image", "color": [1, 0, 0, 1]}]}]}])"),
+            "");
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1600, 900}, std::pair{704, 396}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Offscreen out(w, h);
+    FramePresenter presenter(out.renderer, f.engine);
+    EXPECT_EQ(presenter.Prepare(), "");
+    f.Frames(1);
+    presenter.Draw(out.Full());
+    int uncovered = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x : {0, w / 2, w - 1}) uncovered += out.At(x, y).r < 250;
+    for (int x = 0; x < w; ++x)
+      for (int y : {0, h - 1}) uncovered += out.At(x, y).r < 250;
+    EXPECT_EQ(uncovered, 0);
+  }
+}
+
 TEST(FramePresenterTest, ATextTooLongForItsBoxShrinksIntoItAndAShortOneKeepsItsSize) {
   // White letters on black, each label alone in a frame of 1280×720 (two thirds of the
   // canvas): every lit pixel must lie inside the label's box.

@@ -51,6 +51,7 @@ void Application::OpenURL(const std::string& url) {
   }
   openedUrls.push_back(url);
   if (openUrl) openUrl(url);
+  else Log("Link not opened in a scripted run: " + url);
 }
 
 }  // namespace vornik

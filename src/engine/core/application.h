@@ -42,7 +42,8 @@ class Application {
   }
   std::function<std::vector<std::string>()> preferredLocales;
 
-  /// Opens a link in the user's browser (front-end); headless records it only. Only
+  /// Opens a link in the user's browser (front-end); without an opener (headless, or
+  /// a run played from a script) it records and logs it instead. Only
   /// a link LinkRefusal accepts is opened, and the opener gets it whole as one
   /// argument (never through a shell); any other is refused with a log line.
   void OpenURL(const std::string& url);

@@ -49,8 +49,13 @@ void FramePresenter::DrawImage(const WidgetBox& box, const SDL_Rect& view, float
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(tint.r) * 255), static_cast<Uint8>(Clamp01(tint.g) * 255),
                            static_cast<Uint8>(Clamp01(tint.b) * 255), static_cast<Uint8>(Clamp01(tint.a) * 255));
-    SDL_FRect r{cx - w / 2, cy - h / 2, w * Clamp01(img->fillAmount), h};
-    SDL_RenderFillRectF(renderer_, &r);
+    // Snapped to whole pixels by its edges: a rectangle that reaches the screen's edge
+    // (the entry curtain) covers its last pixel column and row at any window size.
+    const int left = static_cast<int>(std::lround(cx - w / 2)), top = static_cast<int>(std::lround(cy - h / 2));
+    const int right = static_cast<int>(std::lround(cx - w / 2 + w * Clamp01(img->fillAmount)));
+    const int bottom = static_cast<int>(std::lround(cy + h / 2));
+    SDL_Rect r{left, top, right - left, bottom - top};
+    SDL_RenderFillRect(renderer_, &r);
     return;
   }
   int tw = 0, th = 0;
