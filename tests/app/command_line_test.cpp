@@ -9,7 +9,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "support/run_vornik.h"
 #include "support/temp_content.h"
@@ -218,6 +223,87 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
   broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/not.wav");
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.out.find("not.wav: not a RIFF/WAVE file (at byte 0)"), std::string::npos) << broken.out;
+}
+
+// Games that share a data folder take turns with the save file and fold in each
+// other's results: eight games winning eight levels at once keep all eight wins.
+TEST(CommandLine, EightGamesWinningAtOnceOnOneDataFolderKeepEveryWin) {
+  testing::TempDir dir;
+  const std::string vornik = std::string(VORNIK_BINARY_DIR) + "/src/vornik";
+  const std::string plays = std::string(VORNIK_SOURCE_DIR) + "/content/plays/";
+  std::string script;
+  for (int level = 0; level < 8; ++level) {
+    const std::string name = "level_1_" + std::to_string(level);
+    script += vornik + " --headless --level 1:" + std::to_string(level) + " --input " + plays + name +
+              ".input --trace --data-dir " + dir.str() + " > " + dir.str() + "/" + name + ".out 2>&1 & ";
+  }
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  for (int level = 0; level < 8; ++level) {
+    const std::string out = testing::ReadText(dir.path() / ("level_1_" + std::to_string(level) + ".out"));
+    ASSERT_NE(out.find(R"("outcome":"win")"), std::string::npos) << "the stored play wins level " << level << "\n" << out;
+  }
+  Outcome dump = Vornik("save dump " + dir.str() + "/progress.dat");
+  ASSERT_EQ(dump.status, 0) << dump.out;
+  const nlohmann::json saved = nlohmann::json::parse(dump.out);
+  double coins = 0;
+  for (int level = 0; level < 8; ++level) {
+    const nlohmann::json& l = saved["seasons"][1]["levels"][level];
+    EXPECT_GT(l["score"].get<int>(), 0) << "level " << level << "'s win is kept";
+    EXPECT_GT(l["starCount"].get<int>(), 0) << "level " << level;
+    EXPECT_FALSE(saved["seasons"][1]["levels"][level + 1]["isLocked"].get<bool>()) << "unlocked by level " << level;
+    coins += 100.0 * l["starCount"].get<int>();
+  }
+  EXPECT_EQ(saved["coins"].get<double>(), coins) << "every game's coins land, once";
+}
+
+// A file named for the game to write stays what it is: a file is replaced whole, a
+// device is written into, anything else is refused and left alone; a write that
+// cannot finish (a full disk) is an error, not a truncated file.
+TEST(CommandLine, OutputFilesStayWhatTheyAreAndAWriteThatFailsIsAnError) {
+  testing::TempDir dir;
+  const std::string d = dir.str();
+  ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.path() / "folder");
+  dir.Write("save.json", R"({"coins": 1, "marshmellows": 0, "seasons": []})");
+  // The same device as /dev/null, made by the test itself (only root may).
+  const bool device = ::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const std::string shot = "--level 1:1 --seconds 0.1 --size 160x90 --data-dir " + d + "/data ";
+  struct Case {
+    std::string args;
+    std::string target;  // must still be what it was
+    bool fails;
+    std::string expected;
+  };
+  std::vector<Case> cases = {
+      {shot + "--screenshot " + d + "/a.png --record " + d + "/fifo", "fifo", true, "not writing " + d + "/fifo"},
+      {shot + "--screenshot " + d + "/fifo", "fifo", true, "screenshot not written: not writing " + d + "/fifo"},
+      {shot + "--screenshot " + d + "/folder", "folder", true, "it is a folder"},
+      {"save write " + d + "/save.json " + d + "/fifo", "fifo", true, "not writing " + d + "/fifo"},
+      {shot + "--screenshot /dev/full", "", true, "cannot write /dev/full: No space left on device"},
+      {shot + "--screenshot " + d + "/b.png --record /dev/full", "", true, "cannot write /dev/full"},
+      {"save write " + d + "/save.json /dev/full", "", true, "cannot write /dev/full"},
+  };
+  if (device) {
+    cases.push_back({shot + "--screenshot " + d + "/null --record " + d + "/null", "null", false, ""});
+    cases.push_back({"save write " + d + "/save.json " + d + "/null", "null", false, ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    struct stat before {}, after {};
+    if (!c.target.empty()) ASSERT_EQ(::stat((d + "/" + c.target).c_str(), &before), 0);
+    Outcome r = Vornik(c.args);
+    if (c.fails) {
+      EXPECT_NE(r.status, 0) << r.out;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.out;
+    }
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    if (c.target.empty()) continue;
+    ASSERT_EQ(::stat((d + "/" + c.target).c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << c.target << " is still what it was";
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 }  // namespace

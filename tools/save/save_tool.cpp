@@ -67,7 +67,7 @@ int RunSaveWrite(const std::string& jsonFile, const std::string& file, std::ostr
     err << "vornik save write: " << source << ": " << bytes.ErrorMessage() << "\n";
     return SaveToolBadData;
   }
-  Status written = WriteFileAtomic(file, *bytes);
+  Status written = WriteOutputFile(file, *bytes);
   if (!written) {
     err << "vornik save write: " << written.ErrorMessage() << "\n";
     return SaveToolIoError;
