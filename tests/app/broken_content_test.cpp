@@ -38,12 +38,17 @@ class ContentCopy {
     std::ifstream in(dir_ / file);
     return Json::parse(in, nullptr, true, true);
   }
-  /// Writes `j`; a string "@raw:TEXT" is written as TEXT (numbers JSON cannot hold).
+  /// Writes `j`; a string "@raw:TEXT" is written as TEXT (numbers JSON cannot hold, a
+  /// key given twice).
   void Write(const std::string& file, const Json& j) const {
     std::string text = j.dump(1);
     for (size_t at; (at = text.find("\"@raw:")) != std::string::npos;) {
-      size_t end = text.find('"', at + 1);
-      text.replace(at, end - at + 1, text.substr(at + 6, end - at - 6));
+      size_t end = at + 1;
+      while ((end = text.find('"', end + 1)) != std::string::npos && text[end - 1] == '\\') {
+      }
+      std::string raw = text.substr(at + 6, end - at - 6);
+      for (size_t q; (q = raw.find("\\\"")) != std::string::npos;) raw.replace(q, 2, "\"");
+      text.replace(at, end - at + 1, raw);
     }
     std::ofstream(dir_ / file) << text;
   }
@@ -197,7 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                      j[Json::json_pointer(path)]["seasonId"] = 7;
                      return path;
                    },
-                   "seasonId 7 names no season"}),
+                   "seasonId 7 names no season"},
+        // A key given twice would silently keep only its last value.
+        BrokenCase{"KeyGivenTwice", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "Structure", "maxHp", "@raw:5, \"maxHp\": 6"); },
+                   "the key \"maxHp\" is given twice"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

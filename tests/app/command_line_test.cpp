@@ -306,5 +306,23 @@ TEST(CommandLine, OutputFilesStayWhatTheyAreAndAWriteThatFailsIsAnError) {
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
+// The save tool refuses JSON the game could not hold with exit 2 and the JSON path,
+// as content does, and writes nothing.
+TEST(CommandLine, SaveWriteNamesTheJsonPathOfAValueItCannotHoldAndWritesNothing) {
+  testing::TempDir dir;
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"coins": 1e400, "marshmellows": 0, "seasons": []})", "/coins: number overflow parsing '1e400'"},
+      {R"({"coins": 1, "marshmellows": 0, "seasons": [{"seasonName": "a", "levels": [], "levels": []}]})",
+       "/seasons/0/levels: the key \"levels\" is given twice"},
+  };
+  for (const auto& [json, expected] : cases) {
+    dir.Write("in.json", json);
+    Outcome r = Vornik("save write " + dir.str() + "/in.json " + dir.str() + "/out.dat");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(dir.str() + "/in.json: JSON " + expected), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.dat"));
+  }
+}
+
 }  // namespace
 }  // namespace vornik
