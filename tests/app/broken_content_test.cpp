@@ -206,7 +206,28 @@ INSTANTIATE_TEST_SUITE_P(
         // A key given twice would silently keep only its last value.
         BrokenCase{"KeyGivenTwice", "templates/WoodPlank.json",
                    [](Json& j) { return Component(j, "Structure", "maxHp", "@raw:5, \"maxHp\": 6"); },
-                   "the key \"maxHp\" is given twice"}),
+                   "the key \"maxHp\" is given twice"},
+        // Shapes the physics would leave out are refused where they stand.
+        BrokenCase{"PolygonCrossingItself", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "PolygonCollider2D"}, {"points", {{0, 0}, {3, 0}, {0, 2}, {2, 2}}}}});
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "the polygon's outline crosses itself"},
+        BrokenCase{"BoxScaledBelowThePhysicsSmallestSize", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "BoxCollider2D"}, {"size", {2, 0.25}}}});
+                     j["objects"].back()["transform"] = {{"scale", {0.004, 0.004}}};
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "smallest size"},
+        BrokenCase{"CircleScaledBelowThePhysicsSmallestSize", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "CircleCollider2D"}, {"radius", 0.5}}});
+                     j["objects"].back()["transform"] = {{"scale", {0.002, 0.002}}};
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "radius 0.001 is below the physics engine's smallest size"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
