@@ -223,6 +223,12 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
   broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/not.wav");
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.out.find("not.wav: not a RIFF/WAVE file (at byte 0)"), std::string::npos) << broken.out;
+  // A sound beyond ten minutes is refused before it is decoded, so memory stays bounded.
+  testing::WriteWav(dir.str() + "/long.wav", Silence(601), 4000, 1);
+  broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/long.wav");
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.out.find("long.wav: the sound is 601 s long, longer than the 600 s a sound may be"), std::string::npos)
+      << broken.out;
 }
 
 // Games that share a data folder take turns with the save file and fold in each
