@@ -227,7 +227,25 @@ INSTANTIATE_TEST_SUITE_P(
                      j["objects"].back()["transform"] = {{"scale", {0.002, 0.002}}};
                      return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
                    },
-                   "radius 0.001 is below the physics engine's smallest size"}),
+                   "radius 0.001 is below the physics engine's smallest size"},
+        BrokenCase{"ReferenceMatchingTwoSiblings", "",
+                   [](Json& j) {
+                     j["objects"].push_back({{"template", "ShotMarker"}, {"name", "Shot1"}});
+                     return *FindPath(j, ComponentOf("LevelManager")) + "/shotsRemaining/0";
+                   },
+                   "\"Shot1\" matches 2 objects"},
+        BrokenCase{"UnknownKeyOfTheBuildList", "build.json",
+                   [](Json& j) {
+                     j["scens"] = Json::array();
+                     return std::string("/scens");
+                   },
+                   "unknown key of the build list"},
+        BrokenCase{"LanguageFileThatCannotBeOpened", "lang/library.json",
+                   [](Json& j) {
+                     j["languages"].push_back("xx");
+                     return "/languages/" + std::to_string(j["languages"].size() - 1);
+                   },
+                   "the language file"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
