@@ -111,7 +111,7 @@ TEST(SaveWrite, InvalidJsonOrAnUnwritablePlaceLeavesTheOldFile) {
 TEST(SaveWrite, RefusesASaveBeyondTheSizeTheGameReads) {
   TempDir dir;
   GameData huge = Sample();
-  huge.seasons[1].levels.resize(60000, Level{12, false, 2000, 1800, 3});
+  huge.seasons[1].seasonName = std::string(kMaxStoredFileBytes, 'x');
   WriteText(dir / "in.json", GameDataToJson(huge).dump());
   std::ostringstream err;
   EXPECT_EQ(RunSaveWrite((dir / "in.json").string(), (dir / "out.dat").string(), err), SaveToolBadData);
