@@ -274,39 +274,46 @@ TEST(CommandLine, OutputFilesStayWhatTheyAreAndAWriteThatFailsIsAnError) {
   // The same device as /dev/null, made by the test itself (only root may).
   const bool device = ::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
   const std::string shot = "--level 1:1 --seconds 0.1 --size 160x90 --data-dir " + d + "/data ";
+  // Each drawn run writes two files, so that few runs (slow under the sanitizers) cover
+  // every kind of target.
   struct Case {
     std::string args;
-    std::string target;  // must still be what it was
+    std::vector<std::string> targets;  // must still be what they were
     bool fails;
-    std::string expected;
+    std::vector<std::string> expected;
   };
   std::vector<Case> cases = {
-      {shot + "--screenshot " + d + "/a.png --record " + d + "/fifo", "fifo", true, "not writing " + d + "/fifo"},
-      {shot + "--screenshot " + d + "/fifo", "fifo", true, "screenshot not written: not writing " + d + "/fifo"},
-      {shot + "--screenshot " + d + "/folder", "folder", true, "it is a folder"},
-      {"save write " + d + "/save.json " + d + "/fifo", "fifo", true, "not writing " + d + "/fifo"},
-      {shot + "--screenshot /dev/full", "", true, "cannot write /dev/full: No space left on device"},
-      {shot + "--screenshot " + d + "/b.png --record /dev/full", "", true, "cannot write /dev/full"},
-      {"save write " + d + "/save.json /dev/full", "", true, "cannot write /dev/full"},
+      {shot + "--screenshot " + d + "/fifo --record /dev/full", {"fifo"}, true,
+       {"screenshot not written: not writing " + d + "/fifo", "cannot write /dev/full: No space left on device"}},
+      {shot + "--screenshot /dev/full --record " + d + "/folder", {"folder"}, true,
+       {"screenshot not written: cannot write /dev/full: No space left on device", "not writing " + d + "/folder: it is a folder"}},
+      {"save write " + d + "/save.json " + d + "/fifo", {"fifo"}, true, {"not writing " + d + "/fifo"}},
+      {"save write " + d + "/save.json /dev/full", {}, true, {"cannot write /dev/full"}},
   };
   if (device) {
-    cases.push_back({shot + "--screenshot " + d + "/null --record " + d + "/null", "null", false, ""});
-    cases.push_back({"save write " + d + "/save.json " + d + "/null", "null", false, ""});
+    cases.push_back({shot + "--screenshot " + d + "/null --record " + d + "/null", {"null"}, false, {}});
+    cases.push_back({"save write " + d + "/save.json " + d + "/null", {"null"}, false, {}});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    struct stat before {}, after {};
-    if (!c.target.empty()) ASSERT_EQ(::stat((d + "/" + c.target).c_str(), &before), 0);
+    std::vector<mode_t> before;
+    for (const std::string& t : c.targets) {
+      struct stat st {};
+      ASSERT_EQ(::stat((d + "/" + t).c_str(), &st), 0);
+      before.push_back(st.st_mode & S_IFMT);
+    }
     Outcome r = Vornik(c.args);
     if (c.fails) {
       EXPECT_NE(r.status, 0) << r.out;
     } else {
       EXPECT_EQ(r.status, 0) << r.out;
     }
-    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
-    if (c.target.empty()) continue;
-    ASSERT_EQ(::stat((d + "/" + c.target).c_str(), &after), 0);
-    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << c.target << " is still what it was";
+    for (const std::string& e : c.expected) EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
+    for (size_t i = 0; i < c.targets.size(); ++i) {
+      struct stat st {};
+      ASSERT_EQ(::stat((d + "/" + c.targets[i]).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IFMT, before[i]) << c.targets[i] << " is still what it was";
+    }
   }
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
