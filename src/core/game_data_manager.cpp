@@ -111,14 +111,18 @@ void GameDataManager::LoadFile() {
   saveRefusal_.clear();
   synced_ = {liveData.coins, liveData.marshmellows};
   std::error_code ec;
-  if (!std::filesystem::is_directory(path.parent_path(), ec)) return;  // first launch: no folder yet
-  // Another game on the same folder may be saving: its temporary file is not an
-  // interrupted write's, so they are cleared only in this game's turn.
-  Result<FolderLock> turn = FolderLock::Take(path.parent_path());
-  if (!turn) {
-    Log("Save file: " + turn.ErrorMessage() + "; reading it without waiting");
-  } else if (int removed = RemoveInterruptedWrites(path)) {
-    Log("Save file: removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
+  std::optional<FolderLock> turn;
+  if (std::filesystem::is_directory(path.parent_path(), ec)) {  // none yet at the first launch
+    // Another game on the same folder may be saving: its temporary file is not an
+    // interrupted write's, so they are cleared only in this game's turn.
+    Result<FolderLock> taken = FolderLock::Take(path.parent_path());
+    if (!taken) {
+      Log("Save file: " + taken.ErrorMessage() + "; reading it without waiting");
+    } else {
+      turn.emplace(std::move(*taken));
+      if (int removed = RemoveInterruptedWrites(path))
+        Log("Save file: removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
+    }
   }
   if (std::optional<GameData> stored = ReadStored(path, "Save file not loaded: ")) {
     MergeProgress(liveData, *stored);

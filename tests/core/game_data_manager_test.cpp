@@ -299,5 +299,35 @@ TEST_F(GameDataTest, APreferencesWriteThatFailsIsShownToThePlayerAsASaveIs) {
   EXPECT_EQ(testing::ReadText(data.path()), "in the way");
 }
 
+// Another game on the same data folder saved after this one started: this game's save
+// takes its results in, and both games' wins and coins land.
+TEST_F(GameDataTest, ASaveTakesInWhatAnotherGameSavedMeanwhile) {
+  Launch();
+  GameData other = StoredCatalogue();  // the other game: level 1-0 won, 3 stars
+  other.coins = 5 + 300;
+  other.seasons[1].levels[1] = {3, false, 400, 0, 0};
+  WriteSave(SavePath(), other);
+
+  GameData& live = Data().liveData;  // this game: level 1-1 won, 2 stars
+  live.seasons[1].levels[1].score = 380;
+  live.seasons[1].levels[1].starCount = 2;
+  live.seasons[1].levels[1].isLocked = false;
+  live.coins += 200;
+  Data().SaveFile();
+  Result<Bytes> bytes = ReadFile(SavePath());
+  ASSERT_TRUE(bytes);
+  Result<GameData> saved = ReadGameData(*bytes);
+  ASSERT_TRUE(saved) << saved.ErrorMessage();
+  EXPECT_FLOAT_EQ(saved->coins, 505);
+  EXPECT_EQ(saved->seasons[1].levels[0], (Level{2, false, 300, 280, 3}));
+  EXPECT_EQ(saved->seasons[1].levels[1], (Level{3, false, 400, 380, 2}));
+  EXPECT_EQ(live, *saved) << "the level select shows both games' results";
+
+  Data().SaveFile();  // nothing new: the same file again, no coins counted twice
+  bytes = ReadFile(SavePath());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*ReadGameData(*bytes), *saved);
+}
+
 }  // namespace
 }  // namespace vornik
