@@ -72,7 +72,7 @@ CommandLine::CommandLine(Options& o)
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--lang", o.lang, "Language code (en, de, fr, …) instead of the system's");
   app.add_option("--mic", o.micFile,
-                 "Play by voice with this WAV file as the microphone, fed frame by frame in game time")
+                 "Play by voice with this WAV file (at most 10 minutes) as the microphone, fed frame by frame in game time")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", o.screenshot,
                  "Render offscreen (no display needed) for --seconds and write the last frame as PNG");

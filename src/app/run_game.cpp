@@ -79,7 +79,7 @@ int RunGame(const Options& o) {
   }
   std::unique_ptr<MicrophoneFeed> micFile;
   try {
-    if (!o.micFile.empty()) micFile = std::make_unique<WavMicrophoneFeed>(ReadWav(o.micFile));
+    if (!o.micFile.empty()) micFile = std::make_unique<WavMicrophoneFeed>(ReadWav(o.micFile, WavMicrophoneFeed::kRate));
   } catch (const WavError& e) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;

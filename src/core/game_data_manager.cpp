@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/notice.h"
 #include "engine/io/files.h"
+#include "engine/io/folder_lock.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace vornik {
@@ -40,8 +41,22 @@ std::filesystem::path GameDataManager::SaveFilePath() const {
   return GameFolders(engine()).DataDir() / saveFileName;
 }
 
+namespace {
+
+// The values the game writes under each key it checks; anything else is a damaged
+// file. The integer switches are not checked: every stored value has a meaning
+// ("not 0" or "equal to 1" is on, as each reader says). The sensitivity is set by a
+// slider from 0 to 100, and a value beyond it (NaN, infinite, huge) would silence
+// voice control for good.
+const PreferenceRange kPreferenceRanges[] = {
+    {"micSensPref", true, 0, 100},
+};
+
+}  // namespace
+
 void GameDataManager::LoadPrefs() {
   PreferenceStore& prefs = engine().GetSubsystem<PlayerPrefs>()->store();
+  if (auto problem = prefs.KeepAsideIfOutOfRange(kPreferenceRanges)) Log(*problem);
   autoAim = prefs.GetInt("autoAim", 0);
   muteMusic = prefs.GetInt("muteMusic", 0);
   muteSound = prefs.GetInt("muteSound", 0);
@@ -65,7 +80,7 @@ void GameDataManager::SavePrefs() {
   prefs.SetInt("voiceControl", voiceControl);
   prefs.SetInt("ideasSeen", ideasSeen);
   prefs.SetInt("aimGuide", aimGuide);
-  service.Flush();
+  if (!service.Flush()) Notice::Of(engine()).Show(SaveFailedText());
 }
 
 void SetIdeasSeenThisRun(int bits) {
@@ -78,29 +93,22 @@ void GameDataManager::MarkIdeaSeen(Idea idea) {
   SavePrefs();
 }
 
-void GameDataManager::LoadFile() {
-  const std::filesystem::path path = SaveFilePath();
-  saveRefusal_.clear();
-  if (int removed = RemoveInterruptedWrites(path))
-    Log("Save file: removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
+std::optional<GameData> GameDataManager::ReadStored(const std::filesystem::path& path, const std::string& notLoaded) {
   StoredFile file = ReadStoredFile(path);
   std::string problem;
   switch (file.state) {
-    case StoredFile::State::Missing: return;  // first launch
+    case StoredFile::State::Missing: return std::nullopt;  // first launch
     case StoredFile::State::Unreadable:
       // Out of reach but perhaps intact: the player's progress stays where it is.
       saveRefusal_ = file.problem;
-      Log("Save file not loaded: " + file.problem +
+      Log(notLoaded + file.problem +
           "; playing with a fresh catalogue, and the file is left as it is and not saved over");
-      return;
+      return std::nullopt;
     case StoredFile::State::TooLarge: problem = file.problem; break;
     case StoredFile::State::Read: {
       Result<GameData> stored = ReadGameData(file.bytes);
       Status inRange = stored ? CheckProgressRanges(*stored) : Status(Error{stored.ErrorMessage()});
-      if (inRange) {
-        MergeProgress(liveData, *stored);
-        return;
-      }
+      if (inRange) return std::move(*stored);
       problem = path.string() + ": " + inRange.ErrorMessage();
       break;
     }
@@ -108,25 +116,66 @@ void GameDataManager::LoadFile() {
   // Keep the damaged file for the player and for us; the next save writes a new one.
   Result<std::filesystem::path> aside = KeepAside(path);
   if (!aside) saveRefusal_ = "the damaged " + path.string() + " could not be kept aside";
-  Log("Save file not loaded: " + problem +
+  Log(notLoaded + problem +
       (aside ? "; kept as " + aside->string() : "; " + aside.ErrorMessage() + "; it is not saved over"));
+  return std::nullopt;
+}
+
+void GameDataManager::LoadFile() {
+  const std::filesystem::path path = SaveFilePath();
+  saveRefusal_.clear();
+  synced_ = {liveData.coins, liveData.marshmellows};
+  std::error_code ec;
+  std::optional<FolderLock> turn;
+  if (std::filesystem::is_directory(path.parent_path(), ec)) {  // none yet at the first launch
+    // Another game on the same folder may be saving: its temporary file is not an
+    // interrupted write's, so they are cleared only in this game's turn.
+    Result<FolderLock> taken = FolderLock::Take(path.parent_path());
+    if (!taken) {
+      Log("Save file: " + taken.ErrorMessage() + "; reading it without waiting");
+    } else {
+      turn.emplace(std::move(*taken));
+      if (int removed = RemoveInterruptedWrites(path))
+        Log("Save file: removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
+    }
+  }
+  if (std::optional<GameData> stored = ReadStored(path, "Save file not loaded: ")) {
+    MergeProgress(liveData, *stored);
+    synced_ = {liveData.coins, liveData.marshmellows};
+  }
 }
 
 void GameDataManager::SaveFile() {
   const std::filesystem::path path = SaveFilePath();
-  Result<std::vector<std::uint8_t>> bytes = WriteGameData(liveData);
-  Status written = bytes ? Status() : Status(Error{bytes.ErrorMessage()});
-  if (written && !saveRefusal_.empty()) written = Error{"not written over: " + saveRefusal_};
+  Status written = saveRefusal_.empty() ? Status() : Status(Error{"not written over: " + saveRefusal_});
+  std::size_t size = 0;
   if (written) {
     Result<std::filesystem::path> folder = EnsureFolder(path.parent_path());
-    written = folder ? WriteFileAtomic(path, *bytes) : Status(std::move(folder).TakeError());
+    if (!folder) written = std::move(folder).TakeError();
+  }
+  if (written) {
+    // In this game's turn with the folder, what another game saved since this one
+    // last looked is folded in first, so that every game's results land.
+    Result<FolderLock> turn = FolderLock::Take(path.parent_path());
+    if (!turn) written = std::move(turn).TakeError();
+    std::optional<GameData> stored;
+    if (written) stored = ReadStored(path, "Save file not merged: ");
+    if (written && !saveRefusal_.empty()) written = Error{"not written over: " + saveRefusal_};
+    if (written && stored) MergeStoredProgress(liveData, *stored, synced_);
+    Result<std::vector<std::uint8_t>> bytes = WriteGameData(liveData);
+    if (written && !bytes) written = Error{bytes.ErrorMessage()};
+    if (written) written = WriteFileAtomic(path, *bytes);
+    if (written) {
+      size = bytes->size();
+      synced_ = {liveData.coins, liveData.marshmellows};
+    }
   }
   if (!written) {
     Log("Save file not written: " + written.ErrorMessage());
     Notice::Of(engine()).Show(SaveFailedText());
     return;
   }
-  engine().trace.Emit("save", {{"path", path.string()}, {"bytes", bytes->size()}});
+  engine().trace.Emit("save", {{"path", path.string()}, {"bytes", size}});
 }
 
 }  // namespace vornik

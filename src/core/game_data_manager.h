@@ -7,6 +7,7 @@
 
 #include "core/idea.h"
 #include "core/progress/game_data.h"
+#include "core/progress/merge_progress.h"
 #include "engine/core/component.h"
 
 namespace vornik {
@@ -57,21 +58,31 @@ class GameDataManager : public Component {
   /// Writes the preferences and flushes the store to disk.
   void SavePrefs();
   /// Merges the save file's progress into liveData, after removing the temporary files
-  /// of interrupted saves. No file: nothing changes. A damaged file (also one beyond
+  /// of interrupted saves (in this game's turn with the data folder: see SaveFile). No file: nothing changes. A damaged file (also one beyond
   /// the size limit or with a value out of its range) is renamed aside (kept); a file
   /// that exists but cannot be read (no permission, a folder in its place) is left
   /// where it is and never saved over, nor is a damaged file that could not be kept
   /// aside. Each case is logged and liveData keeps its authored values.
   void LoadFile();
   /// Writes liveData to the save file atomically; a failure is logged, shown to the
-  /// player as a one-line notice, and the old file stays as it was.
+  /// player as a one-line notice, and the old file stays as it was. Games that share
+  /// a data folder take turns (FolderLock): in its turn a game first folds into
+  /// liveData what another saved since this one last read or wrote the file (the
+  /// better result of each level, the coins both earned; see MergeStoredProgress),
+  /// so that every win lands. A damaged file found then is kept aside as at start-up.
   void SaveFile();
 
   std::filesystem::path SaveFilePath() const;
 
  private:
+  // The progress in the save file at path, checked; none when there is no file or it
+  // cannot be used (then logged after notLoaded, a damaged file kept aside, and
+  // saveRefusal_ set when the file must not be written over).
+  std::optional<GameData> ReadStored(const std::filesystem::path& path, const std::string& notLoaded);
+
   std::string saveRefusal_;  // why SaveFile must not write over the file; empty: it may
   std::optional<int> ideasThisRun_;
+  Currencies synced_;        // the currencies as this game last found them in the file
 };
 
 /// The launched game's SetIdeasSeenThisRun (before the level's first frame); nothing

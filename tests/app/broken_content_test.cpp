@@ -38,12 +38,17 @@ class ContentCopy {
     std::ifstream in(dir_ / file);
     return Json::parse(in, nullptr, true, true);
   }
-  /// Writes `j`; a string "@raw:TEXT" is written as TEXT (numbers JSON cannot hold).
+  /// Writes `j`; a string "@raw:TEXT" is written as TEXT (numbers JSON cannot hold, a
+  /// key given twice).
   void Write(const std::string& file, const Json& j) const {
     std::string text = j.dump(1);
     for (size_t at; (at = text.find("\"@raw:")) != std::string::npos;) {
-      size_t end = text.find('"', at + 1);
-      text.replace(at, end - at + 1, text.substr(at + 6, end - at - 6));
+      size_t end = at + 1;
+      while ((end = text.find('"', end + 1)) != std::string::npos && text[end - 1] == '\\') {
+      }
+      std::string raw = text.substr(at + 6, end - at - 6);
+      for (size_t q; (q = raw.find("\\\"")) != std::string::npos;) raw.replace(q, 2, "\"");
+      text.replace(at, end - at + 1, raw);
     }
     std::ofstream(dir_ / file) << text;
   }
@@ -197,7 +202,50 @@ INSTANTIATE_TEST_SUITE_P(
                      j[Json::json_pointer(path)]["seasonId"] = 7;
                      return path;
                    },
-                   "seasonId 7 names no season"}),
+                   "seasonId 7 names no season"},
+        // A key given twice would silently keep only its last value.
+        BrokenCase{"KeyGivenTwice", "templates/WoodPlank.json",
+                   [](Json& j) { return Component(j, "Structure", "maxHp", "@raw:5, \"maxHp\": 6"); },
+                   "the key \"maxHp\" is given twice"},
+        // Shapes the physics would leave out are refused where they stand.
+        BrokenCase{"PolygonCrossingItself", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "PolygonCollider2D"}, {"points", {{0, 0}, {3, 0}, {0, 2}, {2, 2}}}}});
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "the polygon's outline crosses itself"},
+        BrokenCase{"BoxScaledBelowThePhysicsSmallestSize", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "BoxCollider2D"}, {"size", {2, 0.25}}}});
+                     j["objects"].back()["transform"] = {{"scale", {0.004, 0.004}}};
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "smallest size"},
+        BrokenCase{"CircleScaledBelowThePhysicsSmallestSize", "",
+                   [](Json& j) {
+                     AddObject(j, {kBody, {{"type", "CircleCollider2D"}, {"radius", 0.5}}});
+                     j["objects"].back()["transform"] = {{"scale", {0.002, 0.002}}};
+                     return "/objects/" + std::to_string(j["objects"].size() - 1) + "/components/1";
+                   },
+                   "radius 0.001 is below the physics engine's smallest size"},
+        BrokenCase{"ReferenceMatchingTwoSiblings", "",
+                   [](Json& j) {
+                     j["objects"].push_back({{"template", "ShotMarker"}, {"name", "Shot1"}});
+                     return *FindPath(j, ComponentOf("LevelManager")) + "/shotsRemaining/0";
+                   },
+                   "\"Shot1\" matches 2 objects"},
+        BrokenCase{"UnknownKeyOfTheBuildList", "build.json",
+                   [](Json& j) {
+                     j["scens"] = Json::array();
+                     return std::string("/scens");
+                   },
+                   "unknown key of the build list"},
+        BrokenCase{"LanguageFileThatCannotBeOpened", "lang/library.json",
+                   [](Json& j) {
+                     j["languages"].push_back("xx");
+                     return "/languages/" + std::to_string(j["languages"].size() - 1);
+                   },
+                   "the language file"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

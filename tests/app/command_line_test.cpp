@@ -9,7 +9,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "support/run_vornik.h"
 #include "support/temp_content.h"
@@ -231,6 +236,118 @@ TEST(CommandLine, ASoundFileAimsAndFiresByVoice) {
   broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/not.wav");
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.out.find("not.wav: not a RIFF/WAVE file (at byte 0)"), std::string::npos) << broken.out;
+  // A sound beyond ten minutes is refused before it is decoded, so memory stays bounded.
+  testing::WriteWav(dir.str() + "/long.wav", Silence(601), 4000, 1);
+  broken = Vornik("--headless --level 1:1 --frames 1 --mic " + dir.str() + "/long.wav");
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.out.find("long.wav: the sound is 601 s long, longer than the 600 s a sound may be"), std::string::npos)
+      << broken.out;
+}
+
+// Games that share a data folder take turns with the save file and fold in each
+// other's results: eight games winning eight levels at once keep all eight wins.
+TEST(CommandLine, EightGamesWinningAtOnceOnOneDataFolderKeepEveryWin) {
+  testing::TempDir dir;
+  const std::string vornik = std::string(VORNIK_BINARY_DIR) + "/src/vornik";
+  const std::string plays = std::string(VORNIK_SOURCE_DIR) + "/content/plays/";
+  std::string script;
+  for (int level = 0; level < 8; ++level) {
+    const std::string name = "level_1_" + std::to_string(level);
+    script += vornik + " --headless --level 1:" + std::to_string(level) + " --input " + plays + name +
+              ".input --trace --data-dir " + dir.str() + " > " + dir.str() + "/" + name + ".out 2>&1 & ";
+  }
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  for (int level = 0; level < 8; ++level) {
+    const std::string out = testing::ReadText(dir.path() / ("level_1_" + std::to_string(level) + ".out"));
+    ASSERT_NE(out.find(R"("outcome":"win")"), std::string::npos) << "the stored play wins level " << level << "\n" << out;
+  }
+  Outcome dump = Vornik("save dump " + dir.str() + "/progress.dat");
+  ASSERT_EQ(dump.status, 0) << dump.out;
+  const nlohmann::json saved = nlohmann::json::parse(dump.out);
+  double coins = 0;
+  for (int level = 0; level < 8; ++level) {
+    const nlohmann::json& l = saved["seasons"][1]["levels"][level];
+    EXPECT_GT(l["score"].get<int>(), 0) << "level " << level << "'s win is kept";
+    EXPECT_GT(l["starCount"].get<int>(), 0) << "level " << level;
+    EXPECT_FALSE(saved["seasons"][1]["levels"][level + 1]["isLocked"].get<bool>()) << "unlocked by level " << level;
+    coins += 100.0 * l["starCount"].get<int>();
+  }
+  EXPECT_EQ(saved["coins"].get<double>(), coins) << "every game's coins land, once";
+}
+
+// A file named for the game to write stays what it is: a file is replaced whole, a
+// device is written into, anything else is refused and left alone; a write that
+// cannot finish (a full disk) is an error, not a truncated file.
+TEST(CommandLine, OutputFilesStayWhatTheyAreAndAWriteThatFailsIsAnError) {
+  testing::TempDir dir;
+  const std::string d = dir.str();
+  ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.path() / "folder");
+  dir.Write("save.json", R"({"coins": 1, "marshmellows": 0, "seasons": []})");
+  // The same device as /dev/null, made by the test itself (only root may).
+  const bool device = ::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const std::string shot = "--level 1:1 --seconds 0.1 --size 160x90 --data-dir " + d + "/data ";
+  // Each drawn run writes two files, so that few runs (slow under the sanitizers) cover
+  // every kind of target.
+  struct Case {
+    std::string args;
+    std::vector<std::string> targets;  // must still be what they were
+    bool fails;
+    std::vector<std::string> expected;
+  };
+  std::vector<Case> cases = {
+      {shot + "--screenshot " + d + "/fifo --record /dev/full", {"fifo"}, true,
+       {"screenshot not written: not writing " + d + "/fifo", "cannot write /dev/full: No space left on device"}},
+      {shot + "--screenshot /dev/full --record " + d + "/folder", {"folder"}, true,
+       {"screenshot not written: cannot write /dev/full: No space left on device", "not writing " + d + "/folder: it is a folder"}},
+      {"save write " + d + "/save.json " + d + "/fifo", {"fifo"}, true, {"not writing " + d + "/fifo"}},
+      {"save write " + d + "/save.json /dev/full", {}, true, {"cannot write /dev/full"}},
+  };
+  if (device) {
+    cases.push_back({shot + "--screenshot " + d + "/null --record " + d + "/null", {"null"}, false, {}});
+    cases.push_back({"save write " + d + "/save.json " + d + "/null", {"null"}, false, {}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::vector<mode_t> before;
+    for (const std::string& t : c.targets) {
+      struct stat st {};
+      ASSERT_EQ(::stat((d + "/" + t).c_str(), &st), 0);
+      before.push_back(st.st_mode & S_IFMT);
+    }
+    Outcome r = Vornik(c.args);
+    if (c.fails) {
+      EXPECT_NE(r.status, 0) << r.out;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.out;
+    }
+    for (const std::string& e : c.expected) EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
+    for (size_t i = 0; i < c.targets.size(); ++i) {
+      struct stat st {};
+      ASSERT_EQ(::stat((d + "/" + c.targets[i]).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IFMT, before[i]) << c.targets[i] << " is still what it was";
+    }
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// The save tool refuses JSON the game could not hold with exit 2 and the JSON path,
+// as content does, and writes nothing.
+TEST(CommandLine, SaveWriteNamesTheJsonPathOfAValueItCannotHoldAndWritesNothing) {
+  testing::TempDir dir;
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"coins": 1e400, "marshmellows": 0, "seasons": []})", "/coins: number overflow parsing '1e400'"},
+      {R"({"coins": 1, "marshmellows": 0, "seasons": [{"seasonName": "a", "levels": [], "levels": []}]})",
+       "/seasons/0/levels: the key \"levels\" is given twice"},
+  };
+  for (const auto& [json, expected] : cases) {
+    dir.Write("in.json", json);
+    Outcome r = Vornik("save write " + dir.str() + "/in.json " + dir.str() + "/out.dat");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(dir.str() + "/in.json: JSON " + expected), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.dat"));
+  }
 }
 
 }  // namespace

@@ -249,5 +249,90 @@ TEST_F(GameDataTest, ASaveThatCannotBeWrittenIsShownToThePlayer) {
   EXPECT_EQ(testing::ReadText(data.path()), "in the way");
 }
 
+// A sensitivity the slider cannot set would silence voice control for good: the file
+// is treated as damaged (kept aside, defaults used), not written back.
+TEST_F(GameDataTest, AMicSensitivityOutOfItsRangeMakesThePreferencesDamaged) {
+  const fs::path file = data.path() / "preferences.txt";
+  const std::pair<const char*, const char*> cases[] = {
+      {"float nan", "micSensPref is float nan, expected float 0 to 100"},
+      {"float inf", "micSensPref is float inf"},
+      {"float -inf", "micSensPref is float -inf"},
+      {"float 1e+38", "micSensPref is float 1e+38"},
+      {"float -5", "micSensPref is float -5"},
+      {"float 100.5", "micSensPref is float 100.5"},
+      {"int 60", "micSensPref is int 60, expected float"},
+  };
+  for (const auto& [stored, fault] : cases) {
+    SCOPED_TRACE(stored);
+    fs::remove_all(data.path());
+    fs::create_directories(data.path());
+    testing::WriteText(file, std::string("vornik-preferences 1\nautoAim int 1\nmicSensPref ") + stored + "\n");
+    events.clear();
+    Launch();
+    EXPECT_FLOAT_EQ(Data().micSensPref, 60.0f);
+    EXPECT_EQ(Data().autoAim, 0) << "nothing of a damaged file is taken";
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_NE(Logs()[0].find(file.string() + ": " + fault), std::string::npos) << Logs()[0];
+    EXPECT_EQ(KeptAside(data.path(), "preferences.txt").size(), 1u);
+    Data().SavePrefs();
+    EXPECT_NE(testing::ReadText(file).find("micSensPref float 60\n"), std::string::npos) << "the bad value is gone";
+  }
+  // The slider's ends load as they are.
+  for (const char* stored : {"0", "100"}) {
+    fs::remove_all(data.path());
+    fs::create_directories(data.path());
+    testing::WriteText(file, std::string("vornik-preferences 1\nmicSensPref float ") + stored + "\n");
+    events.clear();
+    Launch();
+    EXPECT_FLOAT_EQ(Data().micSensPref, std::stof(stored));
+    EXPECT_TRUE(Logs().empty());
+  }
+}
+
+TEST_F(GameDataTest, APreferencesWriteThatFailsIsShownToThePlayerAsASaveIs) {
+  Launch();
+  fs::remove_all(data.path());
+  testing::WriteText(data.path(), "in the way");
+  events.clear();
+  Data().SavePrefs();
+  EXPECT_TRUE(EventsNamed("prefs").empty());
+  auto notices = EventsNamed("notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["text"], LoadedTexts().texts.at("NOTICE_SAVE_FAILED"));
+  ASSERT_FALSE(Logs().empty());
+  EXPECT_NE(Logs().back().find("Preferences not saved: "), std::string::npos) << Logs().back();
+  EXPECT_EQ(testing::ReadText(data.path()), "in the way");
+}
+
+// Another game on the same data folder saved after this one started: this game's save
+// takes its results in, and both games' wins and coins land.
+TEST_F(GameDataTest, ASaveTakesInWhatAnotherGameSavedMeanwhile) {
+  Launch();
+  GameData other = StoredCatalogue();  // the other game: level 1-0 won, 3 stars
+  other.coins = 5 + 300;
+  other.seasons[1].levels[1] = {3, false, 400, 0, 0};
+  WriteSave(SavePath(), other);
+
+  GameData& live = Data().liveData;  // this game: level 1-1 won, 2 stars
+  live.seasons[1].levels[1].score = 380;
+  live.seasons[1].levels[1].starCount = 2;
+  live.seasons[1].levels[1].isLocked = false;
+  live.coins += 200;
+  Data().SaveFile();
+  Result<Bytes> bytes = ReadFile(SavePath());
+  ASSERT_TRUE(bytes);
+  Result<GameData> saved = ReadGameData(*bytes);
+  ASSERT_TRUE(saved) << saved.ErrorMessage();
+  EXPECT_FLOAT_EQ(saved->coins, 505);
+  EXPECT_EQ(saved->seasons[1].levels[0], (Level{2, false, 300, 280, 3}));
+  EXPECT_EQ(saved->seasons[1].levels[1], (Level{3, false, 400, 380, 2}));
+  EXPECT_EQ(live, *saved) << "the level select shows both games' results";
+
+  Data().SaveFile();  // nothing new: the same file again, no coins counted twice
+  bytes = ReadFile(SavePath());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*ReadGameData(*bytes), *saved);
+}
+
 }  // namespace
 }  // namespace vornik

@@ -31,6 +31,7 @@
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_runner.h"
+#include "platform/sdl/text_renderer.h"
 #include "platform/sdl/view_fit.h"
 
 namespace vornik {
@@ -659,6 +660,25 @@ TEST(WindowTest, AFrameLimitEndsAWindowRun) {
   EXPECT_EQ(engine.time.frameCount(), 12);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// The font table refuses keys it does not know, as every content file does, and a
+// value of the wrong kind is a problem named by its path, not a crash.
+TEST(TextRendererTest, TheFontTableNamesUnknownKeysAndWrongValuesByPath) {
+  TempDir content;
+  content.Write("fonts/fonts.json", R"({"// what": "a comment", "fnts": {},
+    "fonts": {"default": {"family": "DejaVu Sans", "style": "Bold"}, "title": {"family": 7, "sytle": "Bold"}}})");
+  Offscreen out(16, 16);
+  std::string problems;
+  {
+    TextRenderer text(out.renderer);
+    problems = text.LoadFonts(content.str());
+  }
+  const std::string file = content.str() + "/fonts/fonts.json: ";
+  EXPECT_NE(problems.find(file + "/fnts: unknown key (expected fonts)"), std::string::npos) << problems;
+  EXPECT_NE(problems.find(file + "/fonts/title/sytle: unknown key (expected family, style or file)"), std::string::npos)
+      << problems;
+  EXPECT_EQ(problems.find("// what"), std::string::npos) << "comments are keys too: " << problems;
 }
 
 }  // namespace

@@ -106,5 +106,19 @@ TEST(SaveWrite, InvalidJsonOrAnUnwritablePlaceLeavesTheOldFile) {
   EXPECT_THAT(err2.str(), HasSubstr("no-folder"));
 }
 
+// The tool writes no save the game would not read: beyond the size limit it keeps a
+// file aside unread. Nothing is written then.
+TEST(SaveWrite, RefusesASaveBeyondTheSizeTheGameReads) {
+  TempDir dir;
+  GameData huge = Sample();
+  huge.seasons[1].seasonName = std::string(kMaxStoredFileBytes, 'x');
+  WriteText(dir / "in.json", GameDataToJson(huge).dump());
+  std::ostringstream err;
+  EXPECT_EQ(RunSaveWrite((dir / "in.json").string(), (dir / "out.dat").string(), err), SaveToolBadData);
+  EXPECT_THAT(err.str(), HasSubstr((dir / "in.json").string() + ": the save file would be "));
+  EXPECT_THAT(err.str(), HasSubstr("larger than the 1048576 the game reads"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
+}
+
 }  // namespace
 }  // namespace vornik

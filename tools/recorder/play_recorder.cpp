@@ -75,7 +75,7 @@ std::string PlayRecorder::Script(const std::string& comment) const {
 
 Status PlayRecorder::Write(const std::filesystem::path& file, const std::string& comment) const {
   const std::string text = Script(comment);
-  return WriteFileAtomic(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return WriteOutputFile(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace vornik

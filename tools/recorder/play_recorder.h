@@ -35,7 +35,7 @@ class PlayRecorder {
 
   /// The recording as an input script; `comment` (lines without "#") heads it.
   std::string Script(const std::string& comment) const;
-  /// Writes the script atomically.
+  /// Writes the script (see WriteOutputFile: a file atomically, a device in place).
   Status Write(const std::filesystem::path& file, const std::string& comment) const;
 
  private:

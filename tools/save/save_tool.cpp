@@ -67,7 +67,14 @@ int RunSaveWrite(const std::string& jsonFile, const std::string& file, std::ostr
     err << "vornik save write: " << source << ": " << bytes.ErrorMessage() << "\n";
     return SaveToolBadData;
   }
-  Status written = WriteFileAtomic(file, *bytes);
+  // A save the game would not read (it keeps it aside as damaged) is refused.
+  if (bytes->size() > kMaxStoredFileBytes) {
+    err << "vornik save write: " << source << ": the save file would be " << bytes->size()
+        << " bytes, larger than the " << kMaxStoredFileBytes
+        << " the game reads; it would keep such a save aside as damaged\n";
+    return SaveToolBadData;
+  }
+  Status written = WriteOutputFile(file, *bytes);
   if (!written) {
     err << "vornik save write: " << written.ErrorMessage() << "\n";
     return SaveToolIoError;

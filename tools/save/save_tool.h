@@ -20,7 +20,9 @@ int RunSaveDump(const std::string& file, std::ostream& out, std::ostream& err);
 
 /// Reads JSON from jsonFile ("-" for standard input) and replaces file with the save
 /// file for it, atomically. Invalid JSON gives a message naming the JSON path or the
-/// line and column; nothing is written then.
+/// line and column; a save beyond the size the game reads (which it would keep aside
+/// as damaged) is refused too; nothing is written then. Values out of the game's
+/// ranges are written as given: the tool also makes damaged files for testing.
 int RunSaveWrite(const std::string& jsonFile, const std::string& file, std::ostream& err);
 
 }  // namespace vornik

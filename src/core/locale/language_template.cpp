@@ -30,9 +30,19 @@ namespace {
 
 constexpr const char* kGameLanguageLibrary = "lang/library.json";
 
+// The language file `name` of a library; one that cannot be opened is named where the
+// library names it (libraryDisplay and the JSON path where).
 std::shared_ptr<const LanguageTemplate> ReadTemplate(const fs::path& folder, const std::string& displayFolder,
-                                                     const std::string& name, LoadContext& c) {
+                                                     const std::string& name, LoadContext& c,
+                                                     const std::string& libraryDisplay, const std::string& where) {
   std::string display = displayFolder + "/" + name + ".json";
+  std::error_code ec;
+  if (!fs::is_regular_file(folder / (name + ".json"), ec)) {
+    LoadContext::Scope scope(c, libraryDisplay, nullptr);
+    c.Error(where, "the language file " + display + " cannot be opened (" +
+                       (fs::exists(folder / (name + ".json"), ec) ? "not a regular file" : "no such file") + ")");
+    return nullptr;
+  }
   Json j;
   try {
     j = ReadJsonFile((folder / (name + ".json")).string(), display);
@@ -102,7 +112,7 @@ void FieldCodec<LanguageLibraryRef>::Read(const Json& j, LanguageLibraryRef& out
     }
     std::string n = name.get<std::string>();
     if (auto it = byName.find(n); it != byName.end()) return it->second;
-    auto t = ReadTemplate(file.parent_path(), displayFolder, n, c);
+    auto t = ReadTemplate(file.parent_path(), displayFolder, n, c, display, where);
     if (!t) return nullptr;
     library->owned.push_back(t);
     return byName[n] = t.get();

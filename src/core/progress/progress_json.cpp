@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_text.h"
+
 namespace vornik {
 namespace {
 
@@ -166,12 +168,11 @@ Result<GameData> GameDataFromJson(const nlohmann::json& json) {
 Result<GameData> ParseGameDataJson(std::string_view text) {
   json j;
   try {
-    j = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    // e.what() is "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-    std::string message = e.what();
-    auto start = message.find("] ");
-    return Error{"JSON " + (start == std::string::npos ? message : message.substr(start + 2))};
+    j = ParseJsonText(text, /*ignoreComments=*/false);
+  } catch (const JsonTextError& e) {
+    // A syntax error says its line and column itself; a value names its path.
+    if (e.kind == JsonTextError::Kind::Syntax) return Error{std::string("JSON ") + e.what()};
+    return Error{"JSON " + e.path + ": " + e.what()};
   }
   return GameDataFromJson(j);
 }

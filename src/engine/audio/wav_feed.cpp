@@ -38,7 +38,7 @@ float Sample(const unsigned char* p, int bits, bool isFloat) {
 
 }  // namespace
 
-WavSound DecodeWav(const std::vector<unsigned char>& bytes, const std::string& name) {
+WavSound DecodeWav(const std::vector<unsigned char>& bytes, const std::string& name, int toRate) {
   const size_t n = bytes.size();
   if (n < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     Fail(name, 0, "not a RIFF/WAVE file");
@@ -68,13 +68,34 @@ WavSound DecodeWav(const std::vector<unsigned char>& bytes, const std::string& n
       const size_t width = static_cast<size_t>(bits / 8);
       const size_t frame = width * static_cast<size_t>(channels);
       const size_t frames = size / frame;
-      WavSound sound;
-      sound.sampleRate = rate;
-      sound.mono.resize(frames);
-      for (size_t i = 0; i < frames; ++i) {
+      // Bounded before anything is decoded: the sound in memory is the decoded
+      // length at the rate asked for, never the whole file at its own rate.
+      if (static_cast<double>(frames) > kMaxWavSeconds * rate)
+        Fail(name, pos,
+             "the sound is " + std::to_string(frames / static_cast<size_t>(rate)) + " s long, longer than the " +
+                 std::to_string(static_cast<int>(kMaxWavSeconds)) + " s a sound may be");
+      auto mono = [&](size_t i) {
         float sum = 0;
         for (int c = 0; c < channels; ++c) sum += Sample(bytes.data() + body + i * frame + c * width, bits, isFloat);
-        sound.mono[i] = sum / static_cast<float>(channels);
+        return sum / static_cast<float>(channels);
+      };
+      WavSound sound;
+      sound.sampleRate = toRate > 0 ? toRate : rate;
+      if (frames == 0) return sound;
+      // Mixed down and resampled (linear interpolation) in one pass.
+      const double step = static_cast<double>(rate) / sound.sampleRate;
+      const size_t count = sound.sampleRate == rate ? frames : static_cast<size_t>(std::floor((frames - 1) / step)) + 1;
+      sound.mono.resize(count);
+      for (size_t i = 0; i < count; ++i) {
+        if (sound.sampleRate == rate) {
+          sound.mono[i] = mono(i);
+          continue;
+        }
+        const double at = i * step;
+        const size_t k = static_cast<size_t>(at);
+        const double t = at - k;
+        const float a = mono(k), b = k + 1 < frames ? mono(k + 1) : a;
+        sound.mono[i] = static_cast<float>(a + (b - a) * t);
       }
       return sound;
     }
@@ -83,10 +104,17 @@ WavSound DecodeWav(const std::vector<unsigned char>& bytes, const std::string& n
   Fail(name, pos, haveFormat ? "no data chunk" : "no format chunk");
 }
 
-WavSound ReadWav(const std::string& path) {
+WavSound ReadWav(const std::string& path, int toRate) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw WavError(path + ": cannot be opened");
   std::vector<unsigned char> bytes;
+  // A file's length is known up front (a stream's is not): the buffer grows once.
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (length > static_cast<std::streamoff>(kMaxFileBytes)) throw WavError(path + ": larger than 64 MB");
+  if (length > 0) bytes.reserve(static_cast<size_t>(length));
+  in.clear();
   char buffer[65536];
   while (in) {
     in.read(buffer, sizeof buffer);
@@ -94,7 +122,7 @@ WavSound ReadWav(const std::string& path) {
     if (bytes.size() > kMaxFileBytes) throw WavError(path + ": larger than 64 MB");
   }
   if (in.bad()) throw WavError(path + ": cannot be read");
-  return DecodeWav(bytes, path);
+  return DecodeWav(bytes, path, toRate);
 }
 
 std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRate) {
@@ -112,7 +140,8 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate, int toRa
   return out;
 }
 
-WavMicrophoneFeed::WavMicrophoneFeed(const WavSound& sound) : samples_(Resample(sound.mono, sound.sampleRate, kRate)) {}
+WavMicrophoneFeed::WavMicrophoneFeed(WavSound sound)
+    : samples_(sound.sampleRate == kRate ? std::move(sound.mono) : Resample(sound.mono, sound.sampleRate, kRate)) {}
 
 void WavMicrophoneFeed::Read(double gameSeconds, std::vector<float>& out) {
   if (!(gameSeconds > 0)) return;

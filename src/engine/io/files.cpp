@@ -195,6 +195,33 @@ Status WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes
   return {};
 }
 
+Status WriteOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return SystemError("cannot look at", path, errno);
+    return WriteFileAtomic(path, bytes);
+  }
+  if (S_ISREG(st.st_mode)) return WriteFileAtomic(path, bytes);
+  if (!S_ISCHR(st.st_mode)) {
+    return Error{"not writing " + path.string() + ": " +
+                 (S_ISDIR(st.st_mode) ? "it is a folder" : "it exists and is not a regular file") +
+                 ", and it is left as it is"};
+  }
+  // Non-blocking, in case something else took the name between the look and here
+  // (a FIFO without a reader would hold the game forever).
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.Get() < 0) return SystemError("cannot open", path, errno);
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+    return Error{"not writing " + path.string() + ": it changed into something that is not a device"};
+  }
+  // A terminal may refuse a burst while non-blocking; the rest goes out blocking.
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  if (!WriteAll(fd.Get(), bytes.data(), bytes.size())) return SystemError("cannot write", path, errno);
+  if (fd.Close() != 0) return SystemError("cannot close", path, errno);
+  return {};
+}
+
 int RemoveInterruptedWrites(const fs::path& path) {
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   // The name WriteFileAtomic gives mkstemp, with its six replaced characters.

@@ -52,6 +52,14 @@ StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t maxByte
 /// must exist.
 Status WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+/// Writes a file the user named (a recorded play, a screenshot, a save made by the
+/// save tool): a regular file or a new name is replaced atomically (WriteFileAtomic);
+/// a character device (/dev/null, /dev/stdout, a terminal) is written into in place
+/// and stays what it is; anything else that exists there (a folder, a FIFO, a socket,
+/// a block device) is refused and left untouched. Every failure, a short write to a
+/// device included, is an error naming the file.
+Status WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 /// Removes what an interrupted WriteFileAtomic of path left beside it (its temporary
 /// files, ".<name>.tmp-XXXXXX"): called at start-up, before the file is read, when no
 /// write of it can be under way. Returns how many were removed.

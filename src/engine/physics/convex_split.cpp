@@ -1,5 +1,6 @@
 #include "engine/physics/convex_split.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vornik {
@@ -19,7 +20,40 @@ bool InsideTriangle(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b, const b2V
   return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+// Orientation of c against the line a→b, in double so that the sign is reliable.
+int Side(const b2Vec2& a, const b2Vec2& b, const b2Vec2& c) {
+  const double v = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+  return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+// c on the segment a-b, given that the three are collinear.
+bool Within(const b2Vec2& a, const b2Vec2& b, const b2Vec2& c) {
+  return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+         c.y <= std::max(a.y, b.y);
+}
+
+bool SegmentsMeet(const b2Vec2& p1, const b2Vec2& p2, const b2Vec2& q1, const b2Vec2& q2) {
+  const int d1 = Side(q1, q2, p1), d2 = Side(q1, q2, p2), d3 = Side(p1, p2, q1), d4 = Side(p1, p2, q2);
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  return (d1 == 0 && Within(q1, q2, p1)) || (d2 == 0 && Within(q1, q2, p2)) || (d3 == 0 && Within(p1, p2, q1)) ||
+         (d4 == 0 && Within(p1, p2, q2));
+}
+
 }  // namespace
+
+bool IsSimple(const std::vector<b2Vec2>& polygon) {
+  const size_t n = polygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const b2Vec2& a = polygon[i];
+    const b2Vec2& b = polygon[(i + 1) % n];
+    // Edges i and j are neighbours when j is i + 1 or, around the end, i - 1.
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      if (SegmentsMeet(a, b, polygon[j], polygon[(j + 1) % n])) return false;
+    }
+  }
+  return true;
+}
 
 float SignedArea(const std::vector<b2Vec2>& polygon) {
   float twice = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,7 +28,42 @@ std::vector<b2Vec2> Welded(const std::vector<b2Vec2>& in, float distance, bool c
   return out;
 }
 
+std::string Metres(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
 }  // namespace
+
+std::string PolygonProblem(std::vector<b2Vec2> outline, std::vector<std::vector<b2Vec2>>* convex) {
+  std::vector<b2Vec2> poly = Welded(outline, kWeld * 4, true);
+  if (poly.size() < 3)
+    return "as scaled, fewer than 3 of its corners lie the physics engine's smallest size (" + Metres(kWeld * 4) +
+           " m) apart";
+  if (SignedArea(poly) < 0) std::reverse(poly.begin(), poly.end());
+  if (SignedArea(poly) < kMinArea) return "as scaled, the polygon has no area";
+  if (!IsSimple(poly)) return "the polygon's outline crosses itself";
+  std::vector<std::vector<b2Vec2>> parts;
+  if (!SplitConvex(poly, b2_maxPolygonVertices, kMinArea, parts)) return "the polygon's outline crosses itself";
+  if (convex) *convex = std::move(parts);
+  return {};
+}
+
+std::string CircleProblem(float radius) {
+  if (!(radius > b2_linearSlop))
+    return "as scaled, radius " + Metres(radius) + " is below the physics engine's smallest size (" +
+           Metres(b2_linearSlop) + " m)";
+  return {};
+}
+
+std::string LineProblem(const std::vector<b2Vec2>& points, bool loop) {
+  const std::size_t least = loop ? 3 : 2;
+  if (Welded(points, b2_linearSlop * 2, loop).size() < least)
+    return "as scaled, fewer than " + std::to_string(least) + " of its points lie the physics engine's smallest size (" +
+           Metres(b2_linearSlop * 2) + " m) apart";
+  return {};
+}
 
 ShapeBuilder2D::ShapeBuilder2D(Collider2D& collider, BodyLink& link) : collider_(collider), link_(link) {
   // Object-local → world is affine (Transform includes scale); world → body-local uses
@@ -79,7 +115,7 @@ void ShapeBuilder2D::Create(const b2Shape& shape) {
 void ShapeBuilder2D::AddCircle(Vec2 center, float radius) {
   float scale = std::max(std::hypot(m00_, m10_), std::hypot(m01_, m11_));
   float r = radius * scale;
-  if (!(r > b2_linearSlop)) return Reject("radius " + std::to_string(r) + " is too small");
+  if (std::string problem = CircleProblem(r); !problem.empty()) return Reject(problem);
   b2CircleShape circle;
   circle.m_p = ToBody(center);
   circle.m_radius = r;
@@ -93,19 +129,14 @@ void ShapeBuilder2D::AddConvex(const std::vector<b2Vec2>& convex) {
 }
 
 void ShapeBuilder2D::AddPolygon(const std::vector<Vec2>& points) {
-  std::vector<b2Vec2> poly = Welded(ToBody(points), kWeld * 4, true);
-  if (poly.size() < 3) return Reject("a polygon needs at least 3 distinct points");
-  if (SignedArea(poly) < 0) std::reverse(poly.begin(), poly.end());
-  if (SignedArea(poly) < kMinArea) return Reject("the polygon has no area");
   std::vector<std::vector<b2Vec2>> parts;
-  if (!SplitConvex(poly, b2_maxPolygonVertices, kMinArea, parts))
-    return Reject("the polygon's outline crosses itself");
+  if (std::string problem = PolygonProblem(ToBody(points), &parts); !problem.empty()) return Reject(problem);
   for (auto& part : parts) AddConvex(part);
 }
 
 void ShapeBuilder2D::AddSegments(const std::vector<Vec2>& points) {
   std::vector<b2Vec2> line = Welded(ToBody(points), b2_linearSlop * 2, false);
-  if (line.size() < 2) return Reject("a line needs at least 2 distinct points");
+  if (std::string problem = LineProblem(line, false); !problem.empty()) return Reject(problem);
   for (size_t i = 0; i + 1 < line.size(); ++i) {
     b2EdgeShape edge;
     edge.SetTwoSided(line[i], line[i + 1]);
@@ -115,8 +146,7 @@ void ShapeBuilder2D::AddSegments(const std::vector<Vec2>& points) {
 
 void ShapeBuilder2D::AddChain(const std::vector<Vec2>& points, bool loop) {
   std::vector<b2Vec2> chain = Welded(ToBody(points), b2_linearSlop * 2, loop);
-  if (chain.size() < (loop ? 3u : 2u))
-    return Reject(loop ? "a looped chain needs at least 3 distinct points" : "a chain needs at least 2 distinct points");
+  if (std::string problem = LineProblem(chain, loop); !problem.empty()) return Reject(problem);
   // Box2D's chains face right of their direction; ours face left, as authored (a
   // mirrored object flips the side once more).
   if (!Mirrored()) std::reverse(chain.begin(), chain.end());

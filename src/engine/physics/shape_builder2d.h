@@ -14,6 +14,17 @@ namespace vornik {
 class Collider2D;
 struct BodyLink;
 
+// Why geometry in the body's units (scaled as the body sees it) cannot become shapes,
+// or empty when it can: the rules the builder applies, which the scene loader also
+// applies to refuse such content before it runs.
+/// A closed outline: enough corners apart by the engine's smallest size, an area,
+/// an outline that does not cross itself. `convex` receives the parts when given.
+std::string PolygonProblem(std::vector<b2Vec2> outline, std::vector<std::vector<b2Vec2>>* convex = nullptr);
+/// A circle's radius above the engine's smallest size.
+std::string CircleProblem(float radius);
+/// Segments or a chain (looped or not): enough points apart by the smallest size.
+std::string LineProblem(const std::vector<b2Vec2>& points, bool loop);
+
 class ShapeBuilder2D {
  public:
   ShapeBuilder2D(Collider2D& collider, BodyLink& link);

@@ -1,6 +1,7 @@
 #include "engine/physics/shape_colliders.h"
 
 #include "engine/physics/shape_builder2d.h"
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/component_registry.h"
@@ -81,6 +82,26 @@ std::string PointsProblem(const std::vector<Vec2>& points, size_t least, bool ne
   return std::abs(area) > 1e-6 ? std::string() : "the points enclose no area";
 }
 
+// The points as the physics will see them: moved by the offset, then scaled by the
+// object (its rotation changes no size).
+std::vector<b2Vec2> AsScaled(const Collider2D& c, const std::vector<Vec2>& points) {
+  const Vec3 s = c.transform().lossyScale();
+  std::vector<b2Vec2> out;
+  out.reserve(points.size());
+  for (Vec2 p : points) out.push_back({(p.x + c.offset().x) * s.x, (p.y + c.offset().y) * s.y});
+  return out;
+}
+
+std::string BoxProblem(const BoxCollider2D& c) {
+  const Vec2 h = c.size * 0.5f;
+  return PolygonProblem(AsScaled(c, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}));
+}
+
+std::string RadiusProblem(const CircleCollider2D& c) {
+  const Vec3 s = c.transform().lossyScale();
+  return CircleProblem(c.radius * std::max(std::abs(s.x), std::abs(s.y)));
+}
+
 }  // namespace
 
 // The fields every shape shares, then its own geometry.
@@ -91,19 +112,27 @@ std::string PointsProblem(const std::vector<Vec2>& points, size_t least, bool ne
       VORNIK_FIELD_NAMED("restitution", ColliderDef2D::restitution).Range(0, 1e3),                     \
       VORNIK_FIELD_NAMED("isTrigger", ColliderDef2D::isTrigger), VORNIK_CHECK(ScaleProblem)
 
-VORNIK_COMPONENT(BoxCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(size).Positive(kMaxExtent));
-VORNIK_COMPONENT(CircleCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(radius).Positive(kMaxExtent));
+// Each shape is then checked as the physics will build it, so that geometry it would
+// leave out (a polygon crossing itself, a shape scaled below the engine's smallest
+// size) is refused with its place rather than dropped while playing.
+VORNIK_COMPONENT(BoxCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(size).Positive(kMaxExtent),
+                 VORNIK_CHECK([](const BoxCollider2D& c, const LoadedObjects&) { return BoxProblem(c); }));
+VORNIK_COMPONENT(CircleCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(radius).Positive(kMaxExtent),
+                 VORNIK_CHECK([](const CircleCollider2D& c, const LoadedObjects&) { return RadiusProblem(c); }));
 VORNIK_COMPONENT(PolygonCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(points).Range(-kMaxExtent, kMaxExtent),
                  VORNIK_CHECK([](const PolygonCollider2D& c, const LoadedObjects&) {
-                   return PointsProblem(c.points, 3, true);
+                   std::string problem = PointsProblem(c.points, 3, true);
+                   return problem.empty() ? PolygonProblem(AsScaled(c, c.points)) : problem;
                  }));
 VORNIK_COMPONENT(EdgeCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(points).Range(-kMaxExtent, kMaxExtent),
                  VORNIK_CHECK([](const EdgeCollider2D& c, const LoadedObjects&) {
-                   return PointsProblem(c.points, 2, false);
+                   std::string problem = PointsProblem(c.points, 2, false);
+                   return problem.empty() ? LineProblem(AsScaled(c, c.points), false) : problem;
                  }));
 VORNIK_COMPONENT(ChainCollider2D, VORNIK_COLLIDER_FIELDS, VORNIK_FIELD(points).Range(-kMaxExtent, kMaxExtent),
                  VORNIK_FIELD(loop), VORNIK_CHECK([](const ChainCollider2D& c, const LoadedObjects&) {
-                   return PointsProblem(c.points, c.loop ? 3 : 2, false);
+                   std::string problem = PointsProblem(c.points, c.loop ? 3 : 2, false);
+                   return problem.empty() ? LineProblem(AsScaled(c, c.points), c.loop) : problem;
                  }));
 
 }  // namespace vornik

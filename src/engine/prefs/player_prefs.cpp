@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/io/folder_lock.h"
 
 namespace vornik {
 
@@ -26,8 +27,18 @@ DataFolder GameFolders(const Engine& engine) {
 PreferenceStore& PlayerPrefs::store() {
   if (!store_) {
     store_ = std::make_unique<PreferenceStore>(GameFolders(engine_).ConfigDir() / kPreferencesFile);
-    if (int removed = RemoveInterruptedWrites(store_->File()))
-      Log("Preferences: removed " + std::to_string(removed) + " temporary file(s) of an interrupted write");
+    const std::filesystem::path folder = store_->File().parent_path();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) {
+      // Another game on the same folder may be writing: its temporary file is not an
+      // interrupted write's, so they are cleared only in this game's turn.
+      Result<FolderLock> turn = FolderLock::Take(folder);
+      if (!turn) {
+        Log("Preferences: " + turn.ErrorMessage() + "; reading them without waiting");
+      } else if (int removed = RemoveInterruptedWrites(store_->File())) {
+        Log("Preferences: removed " + std::to_string(removed) + " temporary file(s) of an interrupted write");
+      }
+    }
     if (auto problem = store_->Load()) Log(*problem);
   }
   return *store_;
@@ -35,7 +46,14 @@ PreferenceStore& PlayerPrefs::store() {
 
 bool PlayerPrefs::Flush() {
   PreferenceStore& s = store();
-  Status written = s.Flush();
+  Status written;
+  if (Result<std::filesystem::path> folder = EnsureFolder(s.File().parent_path()); !folder) {
+    written = std::move(folder).TakeError();
+  } else if (Result<FolderLock> turn = FolderLock::Take(*folder); !turn) {
+    written = std::move(turn).TakeError();
+  } else {
+    written = s.Flush();
+  }
   if (!written) {
     Log("Preferences not saved: " + written.ErrorMessage());
     return false;

@@ -156,6 +156,11 @@ std::optional<std::string> PreferenceStore::Load() {
       break;
     }
   }
+  return SetAsideDamaged(problem);
+}
+
+std::string PreferenceStore::SetAsideDamaged(const std::string& problem) {
+  values_.clear();
   Result<std::filesystem::path> aside = KeepAside(file_);
   if (aside) {
     return problem + "; kept it as " + aside->string() + " and using the default preferences";
@@ -163,6 +168,24 @@ std::optional<std::string> PreferenceStore::Load() {
   keepOff_ = "the damaged " + file_.string() + " could not be kept aside";
   return problem + "; could not keep it aside (" + aside.ErrorMessage() +
          "); using the default preferences and leaving the file as it is";
+}
+
+std::optional<std::string> PreferenceStore::KeepAsideIfOutOfRange(std::span<const PreferenceRange> ranges) {
+  for (const PreferenceRange& range : ranges) {
+    auto it = values_.find(range.key);
+    if (it == values_.end()) continue;
+    const auto* f = std::get_if<float>(&it->second);
+    const double value = f ? static_cast<double>(*f) : static_cast<double>(std::get<std::int32_t>(it->second));
+    const char* kind = range.isFloat ? "float" : "int";
+    // Written so that NaN fails it too.
+    const bool fits = (f != nullptr) == range.isFloat && value >= range.min && value <= range.max;
+    if (fits) continue;
+    return SetAsideDamaged(file_.string() + ": " + EscapeKey(range.key) + " is " +
+                           (f ? "float " + FloatText(*f) : "int " + std::to_string(std::get<std::int32_t>(it->second))) +
+                           ", expected " + kind + " " + FloatText(static_cast<float>(range.min)) + " to " +
+                           FloatText(static_cast<float>(range.max)) + "; the file is damaged");
+  }
+  return std::nullopt;
 }
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {

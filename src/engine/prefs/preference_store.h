@@ -13,12 +13,21 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
 #include "engine/io/result.h"
 
 namespace vornik {
+
+/// What a key must hold when the file has it: an integer or a float from min to max.
+struct PreferenceRange {
+  std::string key;
+  bool isFloat = false;
+  double min = 0;
+  double max = 0;
+};
 
 class PreferenceStore {
  public:
@@ -33,6 +42,14 @@ class PreferenceStore {
   /// store stays empty (every key reads its default) and the message to log is
   /// returned: it names the file (and line), what was wrong and where the file went.
   std::optional<std::string> Load();
+
+  /// Checks the values Load brought against ranges (keys not listed are not checked).
+  /// A value outside its range (NaN and infinities included) or of the other kind was
+  /// not written by the game: the file counts as damaged, as in Load (kept aside, or
+  /// never written over if it cannot be), and the store is emptied so that every key
+  /// reads its default. Returns the message to log, naming the file, the key and the
+  /// value; none when every value is in range.
+  std::optional<std::string> KeepAsideIfOutOfRange(std::span<const PreferenceRange> ranges);
 
   /// The integer under key, or defaultValue if key is missing or holds a float.
   std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
@@ -54,6 +71,10 @@ class PreferenceStore {
   std::string Serialize() const;
 
  private:
+  // Keeps the damaged file aside (problem says why) and empties the store; returns the
+  // message to log.
+  std::string SetAsideDamaged(const std::string& problem);
+
   std::filesystem::path file_;
   std::map<std::string, std::variant<std::int32_t, float>> values_;
   std::optional<std::string> keepOff_;  // why Flush must not write over the file

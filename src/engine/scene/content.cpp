@@ -35,6 +35,9 @@ void Content::Load(const std::string& root) {
   nlohmann::json build = ReadJsonFile(PathOf("build.json"), buildFile);
   if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
     throw ContentError(buildFile + ": /: expected {\"scenes\": [\"scenes/….json\", …]}");
+  for (auto it = build.begin(); it != build.end(); ++it)
+    if (it.key() != "scenes" && it.key().rfind("//", 0) != 0)
+      throw ContentError(buildFile + ": /" + it.key() + ": unknown key of the build list (expected scenes)");
   scenes_.clear();
   for (size_t i = 0; i < build["scenes"].size(); ++i) {
     const auto& s = build["scenes"][i];

@@ -412,24 +412,52 @@ void ObjectBuilder::CheckLoaded(const LoadedObjects& world) {
   }
 }
 
+namespace {
+
+// The objects a reference path names, followed down from `from` one name at a time as
+// Transform::Find does, but through every child of each name: when siblings share a
+// name, a path may lead to more than one object, and which one Find returned would
+// depend on their order. Linear in the objects below `from`.
+std::vector<Transform*> Matches(std::vector<Transform*> from, std::string_view path) {
+  while (!path.empty() && !from.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    std::vector<Transform*> next;
+    for (Transform* t : from)
+      for (Transform* c : t->children())
+        if (c->gameObject().name == part) next.push_back(c);
+    from = std::move(next);
+  }
+  return from;
+}
+
+}  // namespace
+
 void ObjectBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
   for (auto& r : c_.references()) {
-    GameObject* target = nullptr;
     const std::string& path = r.objectPath;
+    std::vector<Transform*> found;
     if (r.base) {
-      Transform* t = (path.empty() || path == ".") ? r.base : r.base->Find(path);
-      target = t ? &t->gameObject() : nullptr;
+      found = (path.empty() || path == ".") ? std::vector<Transform*>{r.base} : Matches({r.base}, path);
     } else {
-      size_t slash = path.find('/');
-      std::string first = path.substr(0, slash);
-      for (GameObject* root : roots) {
-        if (root->name != first) continue;
-        Transform* t = slash == std::string::npos ? &root->transform()
-                                                  : root->transform().Find(std::string_view(path).substr(slash + 1));
-        if (t) { target = &t->gameObject(); break; }
-      }
+      const size_t slash = path.find('/');
+      const std::string first = path.substr(0, slash);
+      std::vector<Transform*> tops;
+      for (GameObject* root : roots)
+        if (root->name == first) tops.push_back(&root->transform());
+      found = slash == std::string::npos ? tops : Matches(tops, std::string_view(path).substr(slash + 1));
     }
-    std::string error = target ? r.apply(target) : "no object at \"" + path + "\"";
+    std::string error;
+    if (found.empty()) {
+      error = "no object at \"" + path + "\"";
+    } else if (found.size() > 1) {
+      error = "\"" + path + "\" matches " + std::to_string(found.size()) +
+              " objects (siblings of the same name on its way); give them different names";
+    } else {
+      error = r.apply(&found.front()->gameObject());
+    }
     if (!error.empty()) c_.AddError(r.file + ": " + r.jsonPath + ": " + error);
   }
   c_.references().clear();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/io/json_text.h"
 #include "engine/scene/load_context.h"
 
 namespace vornik {
@@ -16,48 +17,6 @@ const std::string& TemplateRef::name() const {
   static const std::string none;
   return desc ? desc->name : none;
 }
-
-namespace {
-
-/// Follows the parser through the document, so that a value it refuses (a number
-/// beyond any type's range, such as 1e400) is named by its JSON path.
-class JsonPathTracker {
- public:
-  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    switch (event) {
-      case E::object_start: frames_.push_back({false, 0, {}}); break;
-      case E::array_start: frames_.push_back({true, 0, {}}); break;
-      case E::key: if (!frames_.empty()) frames_.back().key = parsed.get<std::string>(); break;
-      case E::object_end:
-      case E::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        ValueDone();
-        break;
-      case E::value: ValueDone(); break;
-    }
-    return true;
-  }
-  /// The path of the value being read when the parser stopped.
-  std::string Path() const {
-    std::string path;
-    for (const Frame& f : frames_) path += "/" + (f.isArray ? std::to_string(f.index) : f.key);
-    return path.empty() ? "/" : path;
-  }
-
- private:
-  struct Frame {
-    bool isArray;
-    size_t index;
-    std::string key;
-  };
-  void ValueDone() {
-    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
-  }
-  std::vector<Frame> frames_;
-};
-
-}  // namespace
 
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName) {
   // Content files are a few hundred kilobytes at most; a larger one (or a device that
@@ -72,27 +31,13 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayN
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string text = buffer.str();
-  JsonPathTracker tracker;
   try {
-    return nlohmann::json::parse(text, std::ref(tracker), true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and column a designer can find.
-    size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-      if (text[i] == '\n') { ++line; column = 1; } else { ++column; }
-    }
-    std::string what = e.what();
-    auto cut = what.find("parse error");
-    throw ContentError(displayName + ": line " + std::to_string(line) + ", column " +
-                       std::to_string(column) + ": invalid JSON (" +
-                       (cut == std::string::npos ? what : what.substr(cut)) + ")");
-  } catch (const nlohmann::json::exception& e) {
-    // A number no field could hold: the parser names no place, the tracker does.
-    std::string what = e.what();
-    auto cut = what.find("] ");
-    throw ContentError(displayName + ": " + tracker.Path() + ": " +
-                       (cut == std::string::npos ? what : what.substr(cut + 2)));
+    return ParseJsonText(text, /*ignoreComments=*/true);
+  } catch (const JsonTextError& e) {
+    if (e.kind == JsonTextError::Kind::Syntax)
+      throw ContentError(displayName + ": line " + std::to_string(e.line) + ", column " + std::to_string(e.column) +
+                         ": invalid JSON (" + e.what() + ")");
+    throw ContentError(displayName + ": " + e.path + ": " + e.what());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/application.h"
 #include "engine/core/notice.h"
 #include "engine/core/engine.h"
+#include "engine/io/files.h"
 #include "engine/prefs/player_prefs.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/frame_presenter.h"
@@ -33,6 +34,37 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 
 void Report(const std::string& problems) {
   if (!problems.empty()) std::cerr << "vornik: " << problems;
+}
+
+// The image as PNG bytes in memory, so that the file is written whole or not at all
+// (a full disk leaves no truncated image behind and is reported).
+Result<Bytes> EncodePng(SDL_Surface* surface) {
+  Bytes bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return Error{std::string("cannot encode the image: ") + SDL_GetError()};
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<Bytes*>(self->hidden.unknown.data1)->size());
+  };
+  // The encoder only appends; a seek that asks where it is gets the end.
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    const auto size = static_cast<Sint64>(static_cast<Bytes*>(self->hidden.unknown.data1)->size());
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+    return SDL_SetError("the PNG encoder may only append");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    auto* out = static_cast<Bytes*>(self->hidden.unknown.data1);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, rw, 1) != 0) return Error{std::string("cannot encode the image: ") + IMG_GetError()};
+  return bytes;
 }
 
 }  // namespace
@@ -97,9 +129,13 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
     if (o.connectCards) o.connectCards({});
     if (!engine.fatalError().empty()) {
       status = 2;
-    } else if (IMG_SavePNG(surface, o.screenshotFile.c_str()) != 0) {
-      std::cerr << "vornik: cannot write " << o.screenshotFile << ": " << IMG_GetError() << '\n';
-      status = 2;
+    } else {
+      Result<Bytes> png = EncodePng(surface);
+      Status written = png ? WriteOutputFile(o.screenshotFile, *png) : Status(std::move(png).TakeError());
+      if (!written) {
+        std::cerr << "vornik: screenshot not written: " << written.ErrorMessage() << '\n';
+        status = 2;
+      }
     }
     if (o.stats) std::cout << stats.Line() << '\n';
   }

@@ -37,27 +37,47 @@ std::string TextRenderer::LoadFonts(const std::string& contentRoot) {
   if (!finder.ok()) return finder.error() + ": no fonts for the texts\n";
   nlohmann::json table = {{"fonts", {{"default", {{"family", "DejaVu Sans"}, {"style", "Bold"}}}}}};
   fs::path file = fs::path(contentRoot) / "fonts" / "fonts.json";
+  const std::string display = (fs::path(contentRoot) / "fonts" / "fonts.json").lexically_normal().generic_string();
   if (fs::is_regular_file(file)) {
     try {
-      table = ReadJsonFile(file.string(), "content/fonts/fonts.json");
+      table = ReadJsonFile(file.string(), display);
     } catch (const ContentError& e) {
       problems += std::string(e.what()) + "\n";
     }
   }
+  // Keys starting with "//" are comments, as in every content file.
+  auto unknownKeys = [&](const nlohmann::json& j, const std::string& path, std::initializer_list<const char*> known,
+                         const char* expected) {
+    if (!j.is_object()) {
+      problems += display + ": " + (path.empty() ? "/" : path) + ": expected an object\n";
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool ok = it.key().rfind("//", 0) == 0;
+      for (const char* k : known) ok = ok || it.key() == k;
+      if (!ok) problems += display + ": " + path + "/" + it.key() + ": unknown key (expected " + expected + ")\n";
+    }
+  };
+  unknownKeys(table, "", {"fonts"}, "fonts");
   if (table.contains("fonts") && table["fonts"].is_object()) {
     for (auto it = table["fonts"].begin(); it != table["fonts"].end(); ++it) {
+      if (it.key().rfind("//", 0) == 0) continue;
       const auto& d = it.value();
+      unknownKeys(d, "/fonts/" + it.key(), {"family", "style", "file"}, "family, style or file");
+      if (!d.is_object()) continue;
       std::string path;
       if (d.contains("file") && d["file"].is_string()) {
         path = (fs::path(contentRoot) / d["file"].get<std::string>()).string();
         if (!fs::is_regular_file(path)) {
-          problems += "content/fonts/fonts.json: /fonts/" + it.key() + "/file: no font file " + path + "\n";
+          problems += display + ": /fonts/" + it.key() + "/file: no font file " + path + "\n";
           path.clear();
         }
       }
-      if (path.empty())
-        path = finder.Find(d.value("family", "DejaVu Sans"), d.value("style", ""));
-      if (path.empty()) problems += "content/fonts/fonts.json: /fonts/" + it.key() + ": no such font on this system\n";
+      auto text = [&d](const char* key, const char* otherwise) {
+        return d.contains(key) && d[key].is_string() ? d[key].get<std::string>() : std::string(otherwise);
+      };
+      if (path.empty()) path = finder.Find(text("family", "DejaVu Sans"), text("style", ""));
+      if (path.empty()) problems += display + ": /fonts/" + it.key() + ": no such font on this system\n";
       else files_[it.key()] = path;
     }
   }

@@ -85,5 +85,46 @@ TEST(MergeProgress, EmptyCatalogueTakesOnlyTheCurrencies) {
   EXPECT_TRUE(live.seasons.empty());
 }
 
+// Two games on one data folder: each folds in what the other saved before it saves.
+TEST(MergeStoredProgress, EachLevelKeepsTheBetterResultAndBothGamesCoinsLand) {
+  GameData base;
+  base.coins = 1000;
+  base.marshmellows = 2;
+  base.seasons = {{"Tutorial", {{1, false, 100, 0, 0}}},
+                  {"One", {{2, false, 300, 0, 0}, {3, true, 400, 0, 0}, {4, true, 500, 0, 0}}}};
+  Currencies synced{base.coins, base.marshmellows};
+
+  // The other game won levels 0 and 1 and saved: +500 coins.
+  GameData stored = base;
+  stored.coins = 1500;
+  stored.seasons[0].levels[0] = {1, false, 100, 90, 3};  // season 0 is never taken back
+  stored.seasons[1].levels[0] = {2, false, 300, 200, 2};
+  stored.seasons[1].levels[1] = {3, false, 400, 390, 3};
+  stored.seasons[1].levels[2].isLocked = false;
+  stored.seasons[1].levels.push_back({5, false, 1, 1, 1});  // a level this game lacks
+
+  // This game won level 0 better (+300) and nothing else.
+  GameData live = base;
+  live.coins = 1300;
+  live.seasons[1].levels[0] = {2, false, 300, 290, 3};
+  live.seasons[1].levels[1].isLocked = false;
+
+  MergeStoredProgress(live, stored, synced);
+  EXPECT_FLOAT_EQ(live.coins, 1800);
+  EXPECT_FLOAT_EQ(live.marshmellows, 2);
+  EXPECT_FLOAT_EQ(synced.coins, 1500) << "what this game earned is now in live alone";
+  EXPECT_EQ(live.seasons[0].levels[0], base.seasons[0].levels[0]);
+  EXPECT_EQ(live.seasons[1].levels[0], (Level{2, false, 300, 290, 3}));
+  EXPECT_EQ(live.seasons[1].levels[1], (Level{3, false, 400, 390, 3}));
+  EXPECT_FALSE(live.seasons[1].levels[2].isLocked);
+  EXPECT_EQ(live.seasons[1].levels.size(), 3u);
+
+  // A merge with the game's own last save changes nothing.
+  GameData again = live;
+  synced = {live.coins, live.marshmellows};
+  MergeStoredProgress(again, live, synced);
+  EXPECT_EQ(again, live);
+}
+
 }  // namespace
 }  // namespace vornik

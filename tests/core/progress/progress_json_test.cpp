@@ -89,6 +89,10 @@ TEST(ProgressJson, ErrorsNameTheJsonPath) {
       {R"({"coins":1,"marshmellows":0,"seasons":[{"seasonName":null,"levels":[]}]})",
        "JSON /seasons/0/seasonName: expected a string, found null"},
       {R"({"coins":1,)", "JSON parse error at line 1, column 12"},
+      {R"({"coins":1e400,"marshmellows":0,"seasons":[]})", "JSON /coins: number overflow parsing '1e400'"},
+      {replaced("\"score\":0", "\"score\":-1e400"),
+       "JSON /seasons/0/levels/1/score: number overflow parsing '-1e400'"},
+      {R"({"coins":1,"marshmellows":0,"coins":2,"seasons":[]})", "JSON /coins: the key \"coins\" is given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

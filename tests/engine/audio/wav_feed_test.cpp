@@ -3,6 +3,7 @@
 // WAV file names the file and the place.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 
 #include "engine/audio/loudness.h"
@@ -72,6 +73,40 @@ TEST(WavFeed, WhatIsNotAWavFileIsRefusedNamingFileAndPlace) {
     }
   }
   EXPECT_THROW(ReadWav("/no/such/file.wav"), WavError);
+}
+
+// The sound held in memory is bounded by its length, not by what the file claims:
+// a sound longer than the limit is refused before anything is decoded.
+TEST(WavFeed, ASoundLongerThanTheLimitIsRefusedBeforeItIsDecoded) {
+  auto wav = [](std::uint32_t rate, std::uint32_t dataBytes, std::size_t bytesPresent) {
+    auto le32 = [](std::string& b, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    std::string b = "RIFF";
+    le32(b, 36 + dataBytes);
+    b += "WAVEfmt ";
+    le32(b, 16);
+    b += std::string("\x01\x00\x01\x00", 4);  // PCM, mono
+    le32(b, rate);
+    le32(b, rate);                              // bytes a second
+    b += std::string("\x01\x00\x08\x00", 4);  // 1-byte frames of 8 bits
+    b += "data";
+    le32(b, dataBytes);
+    b += std::string(bytesPresent, '\x80');
+    return std::vector<unsigned char>(b.begin(), b.end());
+  };
+  const std::uint32_t rate = 4000, limit = static_cast<std::uint32_t>(kMaxWavSeconds) * rate;
+  const std::vector<unsigned char> tooLong = wav(rate, limit + rate, limit + rate);
+  try {
+    DecodeWav(tooLong, "long.wav");
+    ADD_FAILURE() << "a sound of 601 s was taken";
+  } catch (const WavError& e) {
+    EXPECT_EQ(std::string(e.what()), "long.wav: the sound is 601 s long, longer than the 600 s a sound may be (at byte 36)");
+  }
+  // At the limit it is taken, resampled to the rate asked for in the same pass.
+  WavSound atLimit = DecodeWav(wav(rate, limit, limit), "ten-minutes.wav", WavMicrophoneFeed::kRate);
+  EXPECT_EQ(atLimit.sampleRate, WavMicrophoneFeed::kRate);
+  EXPECT_NEAR(static_cast<double>(atLimit.mono.size()), kMaxWavSeconds * WavMicrophoneFeed::kRate, 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,6 +191,43 @@ TEST(FileChangeObserver, HearsEachWriteAndKeepAsideButNoFailure) {
   SetFileChangeObserver({});
   ASSERT_TRUE(WriteFileAtomic(dir / "save.dat", BytesOf("two")));
   EXPECT_EQ(changes, 2);
+}
+
+// A file the user names: replaced when it is a file, written into when it is a
+// device, refused when it is anything else; never turned into something it was not.
+TEST(WriteOutputFile, ReplacesFilesWritesDevicesInPlaceAndRefusesTheRest) {
+  TempDir dir;
+  const auto file = dir / "play.input";
+  ASSERT_TRUE(WriteOutputFile(file, BytesOf("one")));
+  ASSERT_TRUE(WriteOutputFile(file, BytesOf("two")));
+  EXPECT_EQ(ReadText(file), "two");
+
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder");
+  for (const auto& target : {fifo, dir / "folder"}) {
+    Status written = WriteOutputFile(target, BytesOf("x"));
+    ASSERT_FALSE(written) << target;
+    EXPECT_THAT(written.ErrorMessage(), HasSubstr("not writing " + target.string()));
+    EXPECT_THAT(written.ErrorMessage(), HasSubstr("left as it is"));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still a FIFO";
+  EXPECT_THAT(Entries(dir.path()), ElementsAre("fifo", "folder", "play.input")) << "no temporary file left";
+
+  // A device the test makes itself (root only), the same device as /dev/null.
+  const auto device = dir / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_TRUE(WriteOutputFile(device, BytesOf("into the void")));
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "still a device";
+  }
+
+  // A device that is always full: the write fails and says so.
+  Status full = WriteOutputFile("/dev/full", BytesOf("nowhere to go"));
+  ASSERT_FALSE(full);
+  EXPECT_THAT(full.ErrorMessage(), HasSubstr("cannot write /dev/full: No space left on device"));
 }
 
 }  // namespace

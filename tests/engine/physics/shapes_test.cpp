@@ -139,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Polygons, BadPolygonTest,
                          ::testing::Values(BadShapeCase{"TwoPoints", {{0, 0}, {1, 0}}},
                                            BadShapeCase{"Collinear", {{0, 0}, {1, 0}, {2, 0}}},
                                            BadShapeCase{"Repeated", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-                                           BadShapeCase{"Crossing", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}}),
+                                           BadShapeCase{"Crossing", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}},
+                                           // Crossing, yet with an area (its ears clip).
+                                           BadShapeCase{"CrossingWithArea", {{0, 0}, {3, 0}, {0, 2}, {2, 2}}},
+                                           // A corner on another edge.
+                                           BadShapeCase{"TouchingItself", {{0, 0}, {4, 0}, {4, 3}, {2, 0}, {0, 3}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
