@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -23,11 +25,19 @@ namespace {
 /// beyond any type's range, such as 1e400) is named by its JSON path.
 class JsonPathTracker {
  public:
+  explicit JsonPathTracker(const std::string& displayName) : displayName_(displayName) {}
   bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using E = nlohmann::json::parse_event_t;
     switch (event) {
-      case E::object_start: frames_.push_back({false, 0, {}}); break;
-      case E::array_start: frames_.push_back({true, 0, {}}); break;
+      case E::object_start:
+      case E::array_start:
+        // Refused while reading, before the document exists: copying or walking one
+        // nested deeper would recurse past the stack.
+        if (frames_.size() >= kMaxJsonDepth)
+          throw ContentError(displayName_ + ": " + Path() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                             " levels of objects and arrays");
+        frames_.push_back({event == E::array_start, 0, {}});
+        break;
       case E::key: if (!frames_.empty()) frames_.back().key = parsed.get<std::string>(); break;
       case E::object_end:
       case E::array_end:
@@ -54,8 +64,39 @@ class JsonPathTracker {
   void ValueDone() {
     if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
   }
+  const std::string& displayName_;
   std::vector<Frame> frames_;
 };
+
+/// The JSON pointer of a value nested deeper than kMaxJsonDepth in `root`, or none;
+/// walks without recursing.
+std::optional<std::string> TooDeep(const nlohmann::json& root) {
+  if (!root.is_structured()) return std::nullopt;
+  struct Level {
+    const nlohmann::json* value;
+    nlohmann::json::const_iterator next;
+  };
+  std::vector<Level> path{{&root, root.begin()}};
+  while (!path.empty()) {
+    Level& top = path.back();
+    if (top.next == top.value->end()) {
+      path.pop_back();
+      continue;
+    }
+    auto child = top.next++;
+    if (!child->is_structured()) continue;
+    if (path.size() >= kMaxJsonDepth) {
+      std::string pointer;
+      for (const Level& l : path) {
+        auto taken = std::prev(l.next);
+        pointer += "/" + (l.value->is_object() ? taken.key() : std::to_string(taken - l.value->begin()));
+      }
+      return pointer;
+    }
+    path.push_back({&*child, child->begin()});
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -72,7 +113,7 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayN
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string text = buffer.str();
-  JsonPathTracker tracker;
+  JsonPathTracker tracker(displayName);
   try {
     return nlohmann::json::parse(text, std::ref(tracker), true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
@@ -97,9 +138,13 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayN
 }
 
 void TemplateLibrary::Add(TemplateDesc desc) {
-  auto [it, inserted] = templates_.emplace(desc.name, desc);
-  if (!inserted)
+  if (auto it = templates_.find(desc.name); it != templates_.end())
     throw ContentError(desc.file + ": template name \"" + desc.name + "\" is already used by " + it->second.file);
+  if (auto deep = TooDeep(desc.object))
+    throw ContentError(desc.file + ": " + *deep + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                       " levels of objects and arrays");
+  std::string name = desc.name;
+  templates_.emplace(std::move(name), std::move(desc));
 }
 
 void TemplateLibrary::LoadFolder(const std::string& folder, const std::string& displayRoot) {
