@@ -22,32 +22,36 @@ const std::string& TemplateRef::name() const {
 namespace {
 
 /// Follows the parser through the document, so that a value it refuses (a number
-/// beyond any type's range, such as 1e400) is named by its JSON path.
-class JsonPathTracker {
+/// beyond any type's range, such as 1e400) is named by its JSON path, and a document
+/// nested too deeply is refused before any of it is built. A pass of its own ahead of
+/// the parse that builds the document: the parser's callback form searches each array
+/// for discarded values as every object in it ends, which is quadratic in its length.
+class JsonPathTracker : public nlohmann::json_sax<nlohmann::json> {
  public:
+  using Json = nlohmann::json;
   explicit JsonPathTracker(const std::string& displayName) : displayName_(displayName) {}
-  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        // Refused while reading, before the document exists: copying or walking one
-        // nested deeper would recurse past the stack.
-        if (frames_.size() >= kMaxJsonDepth)
-          throw ContentError(displayName_ + ": " + Path() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                             " levels of objects and arrays");
-        frames_.push_back({event == E::array_start, 0, {}});
-        break;
-      case E::key: if (!frames_.empty()) frames_.back().key = parsed.get<std::string>(); break;
-      case E::object_end:
-      case E::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        ValueDone();
-        break;
-      case E::value: ValueDone(); break;
-    }
+  bool null() override { return ValueDone(); }
+  bool boolean(bool) override { return ValueDone(); }
+  bool number_integer(Json::number_integer_t) override { return ValueDone(); }
+  bool number_unsigned(Json::number_unsigned_t) override { return ValueDone(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) override { return ValueDone(); }
+  bool string(Json::string_t&) override { return ValueDone(); }
+  bool binary(Json::binary_t&) override { return ValueDone(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(Json::string_t& key) override {
+    if (!frames_.empty()) frames_.back().key = key;
     return true;
   }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  /// Hands the parser's own error on, to be reported as the document parse would.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    if (auto* syntax = dynamic_cast<const Json::parse_error*>(&e)) throw *syntax;
+    if (auto* range = dynamic_cast<const Json::out_of_range*>(&e)) throw *range;
+    throw ContentError(displayName_ + ": " + Path() + ": " + e.what());
+  }
+
   /// The path of the value being read when the parser stopped.
   std::string Path() const {
     std::string path;
@@ -61,8 +65,22 @@ class JsonPathTracker {
     size_t index;
     std::string key;
   };
-  void ValueDone() {
+  bool Open(bool isArray) {
+    // Refused while reading, before the document exists: copying or walking one nested
+    // deeper would recurse past the stack.
+    if (frames_.size() >= kMaxJsonDepth)
+      throw ContentError(displayName_ + ": " + Path() + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels of objects and arrays");
+    frames_.push_back({isArray, 0, {}});
+    return true;
+  }
+  bool Close() {
+    if (!frames_.empty()) frames_.pop_back();
+    return ValueDone();
+  }
+  bool ValueDone() {
     if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+    return true;
   }
   const std::string& displayName_;
   std::vector<Frame> frames_;
@@ -115,7 +133,8 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayN
   std::string text = buffer.str();
   JsonPathTracker tracker(displayName);
   try {
-    return nlohmann::json::parse(text, std::ref(tracker), true, /*ignore_comments=*/true);
+    nlohmann::json::sax_parse(text, &tracker, nlohmann::json::input_format_t::json, true, /*ignore_comments=*/true);
+    return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column a designer can find.
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
