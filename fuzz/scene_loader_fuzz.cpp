@@ -1,9 +1,9 @@
 // Fuzz target: the scene and template loader. Each input is read once as a scene file
 // and once as a template that a scene instantiates; lines "#template NAME" split off
 // more templates after it, so that templates naming one another are reached. Every
-// template goes into a copy of the shipped library through TemplateLibrary::Add and is
-// checked as the game checks templates at start, as the game would read a folder
-// holding them. The loader may refuse an input only with a ContentError; any other
+// template goes into a copy of the shipped library through TemplateLibrary::Add, as
+// the game reads a folder holding them, and is checked as the game checks templates
+// at start. The loader may refuse an input only with a ContentError; any other
 // exception, a crash or a sanitizer report is a finding.
 #include <unistd.h>
 
@@ -91,7 +91,9 @@ class FuzzContent {
       templatesRead = false;
     }
     try {
-      content_.ValidateTemplates();
+      std::vector<std::string> names;
+      for (const auto& part : parts) names.push_back(part.first);
+      content_.ValidateTemplates(names);  // the shipped ones are checked by the test suite
     } catch (const vornik::ContentError&) {
     }
     try {

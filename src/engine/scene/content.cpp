@@ -128,8 +128,17 @@ void Content::CheckInstantiable(LoadContext& c, const std::vector<GameObject*>& 
 }
 
 void Content::ValidateTemplates() const {
+  std::vector<std::string> names;
+  for (auto& [name, desc] : templates().all()) names.push_back(name);
+  ValidateTemplates(names);
+}
+
+void Content::ValidateTemplates(const std::vector<std::string>& names) const {
   std::vector<std::string> errors;
-  for (auto& [name, desc] : templates().all()) {
+  for (const std::string& name : names) {
+    const TemplateDesc* found = templates().Find(name);
+    if (!found) throw ContentError("no template \"" + name + "\" to check");
+    const TemplateDesc& desc = *found;
     LoadContext c(templates(), desc.file, root_, sceneCount());
     ObjectBuilder builder(c);
     GameObject* root = builder.BuildTemplate(name, "", nullptr);

@@ -126,8 +126,7 @@ bool ObjectBuilder::Fits(Transform* parent, int depth, size_t made, const std::s
 }
 
 int ObjectBuilder::RecordedIndex(const GameObject& obj) const {
-  for (size_t i = recordedFrom_; i < objects_.size(); ++i)
-    if (objects_[i].get() == &obj) return static_cast<int>(i - recordedFrom_);
+  if (auto it = recordedObjects_.find(&obj); it != recordedObjects_.end()) return it->second;
   return -1;
 }
 
@@ -142,12 +141,12 @@ TemplatePlanStep* ObjectBuilder::Record(TemplatePlanOp op, const GameObject& obj
 }
 
 int ObjectBuilder::RecordedComponent(const Component& comp) {
-  auto it = std::find(recordedComponents_.begin(), recordedComponents_.end(), &comp);
+  auto it = recordedComponents_.find(&comp);
   if (it == recordedComponents_.end()) {
     recordable_ = false;  // a component the recording did not make
     return -1;
   }
-  return static_cast<int>(it - recordedComponents_.begin());
+  return it->second;
 }
 
 GameObject* ObjectBuilder::NewObject(Transform* parent) {
@@ -155,6 +154,7 @@ GameObject* ObjectBuilder::NewObject(Transform* parent) {
   GameObject* obj = objects_.back().get();
   if (parent) obj->transform().SetParent(parent, false);
   if (recording_) {
+    recordedObjects_.emplace(obj, static_cast<int>(objects_.size() - 1 - recordedFrom_));
     TemplatePlanStep s;
     s.object = parent ? RecordedIndex(parent->gameObject()) : -1;
     if (parent && s.object < 0) recordable_ = false;  // a parent from outside the template
@@ -268,6 +268,7 @@ GameObject* ObjectBuilder::BuildTemplate(const std::string& name, const std::str
     if (record) {
       recording_ = &plan;
       recordedFrom_ = objects_.size();
+      recordedObjects_.clear();
       recordedComponents_.clear();
       recordable_ = true;
     }
@@ -386,7 +387,7 @@ void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list,
       if (auto* s = Record(PlanOp::AddComponent, obj)) {
         s->type = type;
         s->text = p;
-        recordedComponents_.push_back(target);
+        recordedComponents_.emplace(target, static_cast<int>(recordedComponents_.size()));
       }
     }
     NoteComponent(target, type, p);

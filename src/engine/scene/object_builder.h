@@ -106,7 +106,10 @@ class ObjectBuilder {
   // objects, its components, and whether it still qualifies.
   TemplatePlan* recording_ = nullptr;
   size_t recordedFrom_ = 0;
-  std::vector<const Component*> recordedComponents_;
+  // The recorded objects and components by their index in the recording, looked up
+  // rather than searched so that a template of many pieces records in linear time.
+  std::unordered_map<const GameObject*, int> recordedObjects_;
+  std::unordered_map<const Component*, int> recordedComponents_;
   bool recordable_ = false;
 };
 
