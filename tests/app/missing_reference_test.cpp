@@ -88,12 +88,15 @@ References ReferencesOf(const std::string& file, const std::map<std::string, std
 }
 
 /// A headless run that reaches what the scene does: a level with its stored play, up to
-/// a few seconds after the play's last input; the menu and the intro on their own.
+/// a few seconds after the play's last input; the menu walked through its panels and
+/// into the intro; the intro on its own.
 std::string RunOf(const std::string& sceneFile) {
   const std::string stem = fs::path(sceneFile).stem().string();
   static const std::regex level(R"(level_(\d+)_(\d+))");
   std::smatch m;
-  if (!std::regex_match(stem, m, level)) return "--scene " + std::string(stem == "intro" ? "1" : "0") + " --frames 900";
+  if (stem == "intro") return "--scene 1 --frames 900";
+  if (!std::regex_match(stem, m, level))
+    return "--scene 0 --input " + std::string(VORNIK_SOURCE_DIR) + "/tests/app/data/menu_walk.input --frames 700";
   const fs::path play = kContent / "plays" / (stem + ".input");
   double last = 0;
   std::ifstream in(play);
