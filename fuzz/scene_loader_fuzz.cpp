@@ -1,7 +1,10 @@
 // Fuzz target: the scene and template loader. Each input is read once as a scene file
-// and once as a template that a scene instantiates, next to the shipped templates.
-// The loader may refuse an input only with a ContentError; any other exception, a
-// crash or a sanitizer report is a finding.
+// and once as a template that a scene instantiates; lines "#template NAME" split off
+// more templates after it, so that templates naming one another are reached. Every
+// template goes into a copy of the shipped library through TemplateLibrary::Add, as
+// the game reads a folder holding them, and is checked as the game checks templates
+// at start. The loader may refuse an input only with a ContentError; any other
+// exception, a crash or a sanitizer report is a finding.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/content.h"
 #include "engine/scene/load_context.h"
@@ -43,14 +48,8 @@ class FuzzContent {
     WriteText(root_ / "build.json", build.data(), build.size());
     WriteText(root_ / "scenes" / "instance.json", instance.data(), instance.size());
     content_.Load(root_.string());
-    vornik::TemplateDesc desc;
-    desc.name = "FuzzInput";
-    desc.file = "templates/FuzzInput.json";
-    desc.object = nlohmann::json::object();
-    content_.templates().Add(std::move(desc));
-    // Replaced in place for each input: copying the library each time would cost more
-    // than the build itself. The library owns it as a non-const object.
-    fuzzTemplate_ = const_cast<vornik::TemplateDesc*>(content_.templates().Find("FuzzInput"));
+    shipped_ = content_.templates();
+    fs::create_directory(root_ / "fuzz-templates");
   }
   // Removes the links, never what they point to.
   ~FuzzContent() {
@@ -59,32 +58,59 @@ class FuzzContent {
   }
 
   void Run(const std::uint8_t* data, std::size_t size) {
-    const fs::path input = root_ / "scenes" / "fuzz.json";
-    WriteText(input, reinterpret_cast<const char*>(data), size);
-    // An empty template while the input is a scene, so that each input's outcome is
-    // its own.
-    UseTemplate(nlohmann::json::object());
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::pair<std::string, std::string>> parts{{"FuzzInput", {}}};
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t split = text.find("\n#template ", at);
+      parts.back().second = text.substr(at, split == std::string::npos ? std::string::npos : split - at);
+      if (split == std::string::npos) break;
+      size_t nameStart = split + 11, nameEnd = text.find('\n', nameStart);
+      parts.emplace_back(text.substr(nameStart, nameEnd == std::string::npos ? std::string::npos : nameEnd - nameStart),
+                         std::string());
+      at = nameEnd == std::string::npos ? text.size() + 1 : nameEnd + 1;
+    }
+    const fs::path scene = root_ / "scenes" / "fuzz.json";
+    WriteText(scene, parts.front().second.data(), parts.front().second.size());
+
+    // A fresh copy of the shipped templates each time, so that each input's outcome is
+    // its own; the input's templates join it as the game's folder reading adds them.
+    content_.templates() = shipped_;
+    bool templatesRead = true;
+    try {
+      for (size_t i = 0; i < parts.size(); ++i) {
+        const fs::path file = root_ / "fuzz-templates" / (std::to_string(i) + ".json");
+        WriteText(file, parts[i].second.data(), parts[i].second.size());
+        vornik::TemplateDesc desc;
+        desc.name = parts[i].first;
+        desc.file = "templates/" + desc.name + ".json";
+        desc.object = vornik::ReadJsonFile(file.string(), desc.file);
+        content_.templates().Add(std::move(desc));
+      }
+    } catch (const vornik::ContentError&) {
+      templatesRead = false;
+    }
+    try {
+      std::vector<std::string> names;
+      for (const auto& part : parts) names.push_back(part.first);
+      content_.ValidateTemplates(names);  // the shipped ones are checked by the test suite
+    } catch (const vornik::ContentError&) {
+    }
     try {
       content_.BuildScene(0);
     } catch (const vornik::ContentError&) {
     }
+    if (!templatesRead) return;
     try {
-      UseTemplate(vornik::ReadJsonFile(input.string(), fuzzTemplate_->file));
       content_.BuildScene(1);
     } catch (const vornik::ContentError&) {
     }
   }
 
  private:
-  void UseTemplate(nlohmann::json object) {
-    fuzzTemplate_->object = std::move(object);
-    fuzzTemplate_->plan.reset();  // the steps kept from an earlier build
-    fuzzTemplate_->planTried = false;
-  }
-
   fs::path root_;
   vornik::Content content_;
-  vornik::TemplateDesc* fuzzTemplate_ = nullptr;
+  vornik::TemplateLibrary shipped_;
 };
 
 }  // namespace

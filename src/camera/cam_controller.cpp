@@ -16,8 +16,8 @@ VORNIK_COMPONENT(CamController, VORNIK_FIELD(cameraMain).Required(), VORNIK_FIEL
                  VORNIK_FIELD(slashSwipeThreshold).Range(0, 60), VORNIK_FIELD(followSpeed).Range(0, 1e4), VORNIK_FIELD(leftBOUND).Required(),
                  VORNIK_FIELD(rightBOUND).Required(), VORNIK_FIELD(extraSpace), VORNIK_FIELD(borderSafetyGap),
                  VORNIK_FIELD(orthoMin).Positive(1e4), VORNIK_FIELD(orthoMax).Positive(1e4), VORNIK_FIELD(defGameplayOrtho).Positive(1e4),
-                 VORNIK_FIELD(adjustCameraAfter), VORNIK_FIELD(camStartingY), VORNIK_FIELD(LeftTogglePoint),
-                 VORNIK_FIELD(RightTogglePoint), VORNIK_FIELD(startPoint).Required());
+                 VORNIK_FIELD(adjustCameraAfter), VORNIK_FIELD(camStartingY), VORNIK_FIELD(LeftTogglePoint).Required(),
+                 VORNIK_FIELD(RightTogglePoint).Required(), VORNIK_FIELD(startPoint).Required());
 
 namespace {
 /// Within this distance of its target x a timed move has arrived.

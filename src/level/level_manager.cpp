@@ -30,7 +30,7 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(reloadButton).Required(), VORNIK_FIELD(nextButton).Required(), VORNIK_FIELD(playOnPanel),
                  VORNIK_FIELD(losePanel), VORNIK_FIELD(pauseMenuPanel), VORNIK_FIELD(windButton), VORNIK_FIELD(clearedBanner),
                  VORNIK_FIELD(gameCam).Required(), VORNIK_FIELD(windingSpeed).Range(0, 100), VORNIK_FIELD(stuffCounterInitial).Range(0, 60),
-                 VORNIK_FIELD(clearSpeed).Range(0, 1000), VORNIK_FIELD(togglePointLeft), VORNIK_FIELD(togglePointRight),
+                 VORNIK_FIELD(clearSpeed).Range(0, 1000), VORNIK_FIELD(togglePointLeft).Required(), VORNIK_FIELD(togglePointRight).Required(),
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(clearedEffect), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
                  VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName),
                  VORNIK_FIELD(idea), VORNIK_FIELD(ideaCard),

@@ -9,7 +9,7 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(Spit, VORNIK_FIELD(trailTemplate), VORNIK_FIELD(maxTrailCount).Range(0, 10000), VORNIK_FIELD(trailInterval).Positive(60),
+VORNIK_COMPONENT(Spit, VORNIK_FIELD(trailTemplate).Required(), VORNIK_FIELD(maxTrailCount).Range(0, 10000), VORNIK_FIELD(trailInterval).Positive(60),
                  VORNIK_NEEDS_TAGGED("LevelManager", LevelManager));
 
 void Spit::Awake() {

@@ -20,11 +20,11 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(TutorLevel1, VORNIK_FIELD(tutorText), VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(vornik),
-                 VORNIK_FIELD(levelManager), VORNIK_FIELD(micSlider), VORNIK_FIELD(tutorImg),
-                 VORNIK_FIELD(tutorArrow), VORNIK_FIELD(tutorMic), VORNIK_FIELD(tutorTap), VORNIK_FIELD(tutorSwipe), VORNIK_FIELD(tutorZoom),
-                 VORNIK_FIELD(arrowPaus), VORNIK_FIELD(arrowSet), VORNIK_FIELD(arrowTog), VORNIK_FIELD(toEnable),
-                 VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition), VORNIK_FIELD(tutohint1), VORNIK_FIELD(tutohint2));
+VORNIK_COMPONENT(TutorLevel1, VORNIK_FIELD(tutorText).Required(), VORNIK_FIELD(tutorTextAnimator).Required(), VORNIK_FIELD(vornik).Required(),
+                 VORNIK_FIELD(levelManager).Required(), VORNIK_FIELD(micSlider).Required(), VORNIK_FIELD(tutorImg).Required(),
+                 VORNIK_FIELD(tutorArrow).Required(), VORNIK_FIELD(tutorMic), VORNIK_FIELD(tutorTap), VORNIK_FIELD(tutorSwipe), VORNIK_FIELD(tutorZoom),
+                 VORNIK_FIELD(arrowPaus).Required(), VORNIK_FIELD(arrowSet).Required(), VORNIK_FIELD(arrowTog).Required(), VORNIK_FIELD(toEnable),
+                 VORNIK_FIELD(aShot).Required(), VORNIK_FIELD(topUpPosition), VORNIK_FIELD(tutohint1).Required(), VORNIK_FIELD(tutohint2).Required());
 
 VORNIK_HANDLERS(TutorLevel1, VORNIK_HANDLER(FiveOneComp), VORNIK_HANDLER(fiveTwoComp),
                 VORNIK_HANDLER(fiveThreeComp));

@@ -21,13 +21,13 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(Tutorv2, VORNIK_FIELD(fullMask), VORNIK_FIELD(tapText), VORNIK_FIELD(welcomeText),
-                 VORNIK_FIELD(sliderMask), VORNIK_FIELD(sliderText), VORNIK_FIELD(sliderArrow),
-                 VORNIK_FIELD(togglerMask), VORNIK_FIELD(toggleText), VORNIK_FIELD(toggleArrow),
-                 VORNIK_FIELD(setDefaultsText), VORNIK_FIELD(micSlider), VORNIK_FIELD(autoAimOn),
-                 VORNIK_FIELD(vornik), VORNIK_FIELD(levelManager), VORNIK_FIELD(tutorText),
-                 VORNIK_FIELD(percentText).Required(), VORNIK_FIELD(tutorTextAnimator), VORNIK_FIELD(micInputAnimator), VORNIK_FIELD(aShot), VORNIK_FIELD(topUpPosition),
-                 VORNIK_FIELD(swipeAnimator), VORNIK_FIELD(pointShotsAnimator), VORNIK_FIELD(toEnable));
+VORNIK_COMPONENT(Tutorv2, VORNIK_FIELD(fullMask).Required(), VORNIK_FIELD(tapText).Required(), VORNIK_FIELD(welcomeText).Required(),
+                 VORNIK_FIELD(sliderMask).Required(), VORNIK_FIELD(sliderText).Required(), VORNIK_FIELD(sliderArrow).Required(),
+                 VORNIK_FIELD(togglerMask).Required(), VORNIK_FIELD(toggleText).Required(), VORNIK_FIELD(toggleArrow).Required(),
+                 VORNIK_FIELD(setDefaultsText).Required(), VORNIK_FIELD(micSlider).Required(), VORNIK_FIELD(autoAimOn).Required(),
+                 VORNIK_FIELD(vornik).Required(), VORNIK_FIELD(levelManager).Required(), VORNIK_FIELD(tutorText).Required(),
+                 VORNIK_FIELD(percentText).Required(), VORNIK_FIELD(tutorTextAnimator).Required(), VORNIK_FIELD(micInputAnimator).Required(), VORNIK_FIELD(aShot).Required(), VORNIK_FIELD(topUpPosition),
+                 VORNIK_FIELD(swipeAnimator).Required(), VORNIK_FIELD(pointShotsAnimator).Required(), VORNIK_FIELD(toEnable));
 
 VORNIK_HANDLERS(Tutorv2, VORNIK_HANDLER(Skip));
 

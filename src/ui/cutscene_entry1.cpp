@@ -10,9 +10,9 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(CutseceneEntry1, VORNIK_FIELD(sceneToLoad), VORNIK_FIELD(camController),
-                 VORNIK_FIELD(uiAnimator), VORNIK_FIELD(uiTitleAnimator), VORNIK_FIELD(glowLeft),
-                 VORNIK_FIELD(glowRight), VORNIK_FIELD(yellow), VORNIK_FIELD(yspeed));
+VORNIK_COMPONENT(CutseceneEntry1, VORNIK_FIELD(sceneToLoad), VORNIK_FIELD(camController).Required(),
+                 VORNIK_FIELD(uiAnimator).Required(), VORNIK_FIELD(uiTitleAnimator).Required(), VORNIK_FIELD(glowLeft).Required(),
+                 VORNIK_FIELD(glowRight).Required(), VORNIK_FIELD(yellow).Required(), VORNIK_FIELD(yspeed));
 
 VORNIK_HANDLERS(CutseceneEntry1, VORNIK_HANDLER(frzbyFinish), VORNIK_HANDLER(RunYellow));
 

@@ -15,7 +15,7 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(LevelGrid, VORNIK_FIELD(buttonTemplate), VORNIK_FIELD(menuButtons), VORNIK_FIELD(columns),
+VORNIK_COMPONENT(LevelGrid, VORNIK_FIELD(buttonTemplate).Required(), VORNIK_FIELD(menuButtons), VORNIK_FIELD(columns),
                  VORNIK_FIELD(rows), VORNIK_FIELD(cellSize), VORNIK_FIELD(previousPage), VORNIK_FIELD(nextPage),
                  VORNIK_FIELD(pageText));
 VORNIK_HANDLERS(LevelGrid, VORNIK_HANDLER(LevelSelect_NextPage), VORNIK_HANDLER(LevelSelect_PreviousPage));

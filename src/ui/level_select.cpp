@@ -76,10 +76,13 @@ void LevelSelect::Refresh() {
     if (level.isLocked || !button) continue;
     button->isLocked = false;
     button->buildIndex = level.buildIndex;
-    button->image->sprite = levelImage;
-    button->levelText->SetEnabled(true);
     button->levelId = static_cast<int>(i);
-    button->levelText->text = std::to_string(i + 1);
+    // A button of the grid may show no picture or number (its template leaves them out).
+    if (button->image) button->image->sprite = levelImage;
+    if (button->levelText) {
+      button->levelText->SetEnabled(true);
+      button->levelText->text = std::to_string(i + 1);
+    }
     for (const Ref<GameObject>& slot : button->starSlots)
       if (GameObject* place = slot.Get()) place->SetActive(true);
     for (int s = 0; s < level.starCount && s < static_cast<int>(button->stars.size()); ++s)

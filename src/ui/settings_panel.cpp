@@ -11,7 +11,7 @@
 namespace vornik {
 
 VORNIK_COMPONENT(SettingsPanel, VORNIK_FIELD(settings_header).Required(), VORNIK_FIELD(settings_mutesounds).Required(),
-                 VORNIK_FIELD(settings_mutemusic), VORNIK_FIELD(privacyPolicyURL), VORNIK_FIELD(muteSound),
+                 VORNIK_FIELD(settings_mutemusic), VORNIK_FIELD(privacyPolicyURL), VORNIK_FIELD(muteSound).Required(),
                  VORNIK_FIELD(disableEffects), VORNIK_FIELD(aimGuide), VORNIK_NEEDS(GameManager));
 VORNIK_HANDLERS(SettingsPanel, VORNIK_HANDLER_ARG(Generic_CloseDialog, GameObject),
                 VORNIK_HANDLER(SettingsPanel_Link_PrivacyPolicy), VORNIK_HANDLER_ARG(SettingsPanel_MuteToggle, Toggle),

@@ -23,6 +23,14 @@ std::string SeasonButtonProblem(const UIButtons& buttons, const LoadedObjects& l
   return "the home panel's season button plays season " + std::to_string(kMenuSeason) +
          ", and the catalogue of the GameDataManager has no such season";
 }
+// One UIButtons serves the menu and the levels, each setting only the fields its own
+// buttons use: a handler whose field this scene left unset does nothing, and says so.
+template <class T>
+bool IsSet(const Ref<T>& field, const char* handler, const char* name) {
+  if (field) return true;
+  Log(std::string("UIButtons.") + handler + ": " + name + " is not set in this scene; the button does nothing");
+  return false;
+}
 }  // namespace
 
 VORNIK_COMPONENT(UIButtons, VORNIK_CHECK(SeasonButtonProblem), VORNIK_FIELD(devPageURL), VORNIK_FIELD(feedbackURL), VORNIK_FIELD(settingsPanel),
@@ -49,7 +57,9 @@ void UIButtons::OpenFeedbackURL() { engine().application.OpenURL(feedbackURL); }
 
 void UIButtons::Generic_CloseDialog(GameObject& dialogToClose) { dialogToClose.SetActive(false); }
 
-void UIButtons::SettingsPanel_Open() { settingsPanel->SetActive(true); }
+void UIButtons::SettingsPanel_Open() {
+  if (IsSet(settingsPanel, "SettingsPanel_Open", "settingsPanel")) settingsPanel->SetActive(true);
+}
 
 void UIButtons::SettingsPanel_MuteToggle(Toggle& tg) {
   GameDataManager& data = *GameManager::Instance()->GameDataManager;
@@ -66,12 +76,18 @@ void UIButtons::SettingsPanel_EffectsToggle(Toggle& tg) {
 void UIButtons::Home_TutorialPlay() { Log("@UI Buttons Tutorial Play"); }
 
 void UIButtons::Home_Season1Play() {
+  if (!IsSet(homePanel, "Home_Season1Play", "homePanel") ||
+      !IsSet(levelSelectPanel, "Home_Season1Play", "levelSelectPanel"))
+    return;
   GameManager::Instance()->selectedSeason = kMenuSeason;
   homePanel->SetActive(false);
   levelSelectPanel->SetActive(true);
 }
 
 void UIButtons::LevelSelect_Back() {
+  if (!IsSet(homePanel, "LevelSelect_Back", "homePanel") ||
+      !IsSet(levelSelectPanel, "LevelSelect_Back", "levelSelectPanel"))
+    return;
   levelSelectPanel->SetActive(false);
   homePanel->SetActive(true);
 }
@@ -82,24 +98,37 @@ void UIButtons::LevelSelect_LoadLevel(LevelButton& lb) {
   engine().scenes.LoadScene(lb.buildIndex);
 }
 
-void UIButtons::Gameplay_Pause() { levelManager->PauseGame(); }
+void UIButtons::Gameplay_Pause() {
+  if (IsSet(levelManager, "Gameplay_Pause", "levelManager")) levelManager->PauseGame();
+}
 
-void UIButtons::Gameplay_Wind() { levelManager->WindForward(); }
+void UIButtons::Gameplay_Wind() {
+  if (IsSet(levelManager, "Gameplay_Wind", "levelManager")) levelManager->WindForward();
+}
 
 void UIButtons::PauseMenu_Resume() {
+  if (!IsSet(pauseMenuPanel, "PauseMenu_Resume", "pauseMenuPanel") ||
+      !IsSet(levelManager, "PauseMenu_Resume", "levelManager"))
+    return;
   pauseMenuPanel->SetActive(false);
   levelManager->ResumeGame();
 }
 
 void UIButtons::PauseMenu_ReloadLevel() { engine().scenes.LoadScene(engine().scenes.activeBuildIndex()); }
 
-void UIButtons::PauseMenu_LevelSelect() { returnMenuPopup->SetActive(true); }
+void UIButtons::PauseMenu_LevelSelect() {
+  if (IsSet(returnMenuPopup, "PauseMenu_LevelSelect", "returnMenuPopup")) returnMenuPopup->SetActive(true);
+}
 
 void UIButtons::PauseMenu_ReturnMenuPop_OK() { engine().scenes.LoadScene(kMenuScene); }
 
-void UIButtons::PauseMenu_ReturnMenuPop_NO() { returnMenuPopup->SetActive(false); }
+void UIButtons::PauseMenu_ReturnMenuPop_NO() {
+  if (IsSet(returnMenuPopup, "PauseMenu_ReturnMenuPop_NO", "returnMenuPopup")) returnMenuPopup->SetActive(false);
+}
 
-void UIButtons::WinLose_SkipPlayOn() { levelManager->SkipPlayOn(); }
+void UIButtons::WinLose_SkipPlayOn() {
+  if (IsSet(levelManager, "WinLose_SkipPlayOn", "levelManager")) levelManager->SkipPlayOn();
+}
 
 void UIButtons::WinLose_LoadNextLevel() {
   GameManager& gm = *GameManager::Instance();

@@ -11,7 +11,7 @@
 
 namespace vornik {
 
-VORNIK_COMPONENT(VoiceSettings, VORNIK_FIELD(voiceToggle), VORNIK_FIELD(micSensSlider), VORNIK_FIELD(noMicPopup));
+VORNIK_COMPONENT(VoiceSettings, VORNIK_FIELD(voiceToggle), VORNIK_FIELD(micSensSlider).Required(), VORNIK_FIELD(noMicPopup));
 VORNIK_HANDLERS(VoiceSettings, VORNIK_HANDLER_ARG(SettingsPanel_VoiceToggle, Toggle),
                 VORNIK_HANDLER_ARG(SettingsPanel_MicSensitivity, Slider));
 

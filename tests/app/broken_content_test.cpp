@@ -38,6 +38,8 @@ class ContentCopy {
     std::ifstream in(dir_ / file);
     return Json::parse(in, nullptr, true, true);
   }
+  /// Writes `text` as it stands (content too deep for a JSON value to hold).
+  void WriteText(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file) << text; }
   /// Writes `j`; a string "@raw:TEXT" is written as TEXT (numbers JSON cannot hold, a
   /// key given twice).
   void Write(const std::string& file, const Json& j) const {
@@ -247,6 +249,135 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "the language file"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Content too deep, too large or doubling on itself is refused in a moment, before
+// anything recurses past the stack or the load runs on for minutes; content just within
+// the limits loads. Each case writes whole files into the copy.
+struct HugeCase {
+  const char* name;
+  // Writes the files and returns the start of the place the error must name ("" when
+  // the content must load).
+  std::function<std::string(const ContentCopy&)> write;
+  const char* reason;
+};
+
+/// An object holding `depth` objects nested through children, as JSON text.
+std::string NestedObjects(int depth) {
+  std::string text;
+  for (int i = 1; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  text += R"({"name": "N"})";
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return text;
+}
+
+/// The level 1:1 scene with `objects` (JSON text) after its own.
+std::string WithObjects(const ContentCopy& content, const std::string& objects) {
+  const std::string file = content.FirstLevelScene();
+  Json scene = content.Read(file);
+  scene["objects"].push_back("@objects");
+  std::string text = scene.dump(1);
+  text.replace(text.find("\"@objects\""), 10, objects);
+  content.WriteText(file, text);
+  return file;
+}
+
+/// `count` pieces of the shipped wood plank, side by side in rows.
+std::string Planks(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? ", " : "") + R"({"template": "WoodPlank", "name": "P)" + std::to_string(i) +
+            R"(", "transform": {"position": [)" + std::to_string((i % 200) * 2) + ", " +
+            std::to_string(40 + (i / 200) * 2) + "]}}";
+  return text;
+}
+
+/// The level kit's LevelManager with a list of `count` references.
+void ReferenceList(const ContentCopy& content, size_t count) {
+  Json kit = content.Read("templates/LevelKit.json");
+  Json& manager = kit["children"][0]["components"][0];
+  EXPECT_EQ(manager["type"], "LevelManager");
+  manager["trails"] = Json::array();
+  for (size_t i = 0; i < count; ++i) manager["trails"].push_back({{"ref", "."}});
+  content.Write("templates/LevelKit.json", kit);
+}
+
+class HugeContent : public ::testing::TestWithParam<HugeCase> {};
+
+TEST_P(HugeContent, IsRefusedNamingThePlaceOrLoads) {
+  const HugeCase& hc = GetParam();
+  ContentCopy content;
+  const std::string place = hc.write(content);
+  testing::TempDir data;
+  ProgramRun r = RunVornik("--headless --level 1:1 --frames 10 --content " + content.root() + " --data-dir " + data.str());
+  if (place.empty()) {
+    EXPECT_EQ(r.status, 0) << r.out;
+    return;
+  }
+  EXPECT_EQ(r.status, 2) << r.out.substr(0, 2000);
+  const std::string where = content.root() + "/" + place;
+  EXPECT_NE(r.out.find(where), std::string::npos) << "expected " << where << " in:\n" << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(hc.reason), std::string::npos) << r.out.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HugeContent,
+    ::testing::Values(
+        HugeCase{"SixtyThousandNestedObjectsInAnUnusedTemplate",
+                 [](const ContentCopy& c) {
+                   c.WriteText("templates/Deep.json", NestedObjects(60000));
+                   std::string path;
+                   for (int i = 0; i < 128; ++i) path += "/children/0";
+                   return "templates/Deep.json: " + path + ": ";
+                 },
+                 "nested deeper than 256 levels"},
+        HugeCase{"SixteenThousandNestedObjectsInAScene",
+                 [](const ContentCopy& c) { return WithObjects(c, NestedObjects(16000)) + ": /objects/"; },
+                 "nested deeper than 256 levels"},
+        HugeCase{"ObjectsNestedPastTheDepth",
+                 [](const ContentCopy& c) {
+                   const std::string file = WithObjects(c, NestedObjects(100));
+                   const size_t index = c.Read(file)["objects"].size() - 1;
+                   std::string path = "/objects/" + std::to_string(index);
+                   for (int i = 0; i < 64; ++i) path += "/children/0";
+                   return file + ": " + path + ": ";
+                 },
+                 "objects nested deeper than 64 levels"},
+        HugeCase{"TemplatesNestedPastTheDepth",
+                 [](const ContentCopy& c) {
+                   // 40 objects deep in the template, placed 30 deep in the scene.
+                   c.WriteText("templates/Tower.json", NestedObjects(40));
+                   std::string inner = R"({"template": "Tower"})";
+                   for (int i = 1; i < 30; ++i) inner = R"({"name": "N", "children": [)" + inner + "]}";
+                   const std::string file = WithObjects(c, inner);
+                   return file + ": /objects/";
+                 },
+                 "objects nested deeper than 64 levels"},
+        HugeCase{"UnusedTemplatesEachIncludingTheNextTwice",
+                 [](const ContentCopy& c) {
+                   for (int i = 0; i < 25; ++i) {
+                     const std::string next = "Twice" + std::to_string(i + 1);
+                     c.WriteText("templates/Twice" + std::to_string(i) + ".json",
+                                 i == 24 ? R"({"name": "Leaf"})"
+                                         : R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next +
+                                               R"(", "name": "Second"}]})");
+                   }
+                   return std::string("templates/Twice0.json: /: ");
+                 },
+                 "makes more than 20000 objects"},
+        HugeCase{"FiftyThousandPieces",
+                 [](const ContentCopy& c) { return WithObjects(c, Planks(50000)) + ": /objects/"; },
+                 "more than 20000 objects"},
+        HugeCase{"PiecesWithinTheLimit", [](const ContentCopy& c) { WithObjects(c, Planks(19000)); return std::string(); },
+                 ""},
+        HugeCase{"FourHundredThousandReferencesInAList",
+                 [](const ContentCopy& c) {
+                   ReferenceList(c, 400000);
+                   return std::string("templates/LevelKit.json: /children/0/components/0/trails: ");
+                 },
+                 "a list field holds at most 10000"},
+        HugeCase{"ReferencesWithinTheLimit", [](const ContentCopy& c) { ReferenceList(c, 10000); return std::string(); },
+                 ""}),
+    [](const ::testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vornik

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/scene/load_context.h"
 #include "engine/scene/loaded_objects.h"
@@ -15,11 +17,11 @@ namespace {
 std::string JoinErrors(const std::vector<std::string>& errors) {
   // A template used many times repeats its problems: list each once.
   std::string all;
-  std::vector<std::string> seen;
+  std::unordered_set<std::string_view> seen;
   for (auto& e : errors) {
-    if (std::find(seen.begin(), seen.end(), e) != seen.end()) continue;
-    seen.push_back(e);
-    all += (all.empty() ? "" : "\n") + e;
+    if (!seen.insert(e).second) continue;
+    if (!all.empty()) all += '\n';
+    all += e;
   }
   return all;
 }
@@ -129,8 +131,17 @@ void Content::CheckInstantiable(LoadContext& c, const std::vector<GameObject*>& 
 }
 
 void Content::ValidateTemplates() const {
+  std::vector<std::string> names;
+  for (auto& [name, desc] : templates().all()) names.push_back(name);
+  ValidateTemplates(names);
+}
+
+void Content::ValidateTemplates(const std::vector<std::string>& names) const {
   std::vector<std::string> errors;
-  for (auto& [name, desc] : templates().all()) {
+  for (const std::string& name : names) {
+    const TemplateDesc* found = templates().Find(name);
+    if (!found) throw ContentError("no template \"" + name + "\" to check");
+    const TemplateDesc& desc = *found;
     LoadContext c(templates(), desc.file, root_, sceneCount());
     ObjectBuilder builder(c);
     GameObject* root = builder.BuildTemplate(name, "", nullptr);

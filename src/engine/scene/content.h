@@ -53,6 +53,8 @@ class Content {
                         const std::vector<GameObject*>& survivors = {}) const;
   /// Builds every template on its own and throws ContentError listing all problems.
   void ValidateTemplates() const;
+  /// The same for the named templates only (those just added to the library).
+  void ValidateTemplates(const std::vector<std::string>& names) const;
   /// The folder as the player named it ("my-levels"), for messages.
   const std::string& displayRoot() const { return displayRoot_; }
 

@@ -127,10 +127,19 @@ struct FieldCodec<E, std::enable_if_t<NamedEnum<E>>> {
   }
 };
 
+/// The most entries a list field holds: far beyond any level, and few enough that the
+/// references and checks of a list stay quick.
+inline constexpr size_t kMaxListEntries = 10000;
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const Json& j, std::vector<T>& out, LoadContext& c, const std::string& p) {
     if (!j.is_array()) return detail::ExpectKind(false, "an array", j, c, p);
+    if (j.size() > kMaxListEntries)
+      return c.Error(p, "a list of " + std::to_string(j.size()) + " entries; a list field holds at most " +
+                            std::to_string(kMaxListEntries));
+    // References queued for the old elements would write into storage about to be freed.
+    if (!out.empty()) c.ForgetReferencesWithin(out.data(), out.data() + out.size());
     out.clear();
     // Sized once before reading: queued references point at the elements.
     out.resize(j.size());

@@ -2,6 +2,7 @@
 // State shared while one content file is turned into objects: where errors are
 // reported, and the references to resolve once every object of the file exists.
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,14 +57,30 @@ class LoadContext {
     errors_.push_back(file_ + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + reason);
   }
   void AddError(std::string full) { errors_.push_back(std::move(full)); }
+  /// Queues a reference; one for the same `field` queued earlier no longer applies.
   void Reference(const std::string& jsonPath, std::string objectPath, ReferenceFixup apply,
                  const void* field = nullptr) {
+    if (field) {
+      ForgetReferencesTo(field);
+      byField_[field] = references_.size();
+    }
     references_.push_back({std::move(objectPath), file_, jsonPath, base_, std::move(apply), field});
   }
   /// An override wrote the field again (another reference, or null): the reference
-  /// queued for it earlier no longer applies.
+  /// queued for it earlier no longer applies. Constant work per call, so that a list
+  /// of many references loads in time linear in its length.
   void ForgetReferencesTo(const void* field) {
-    std::erase_if(references_, [field](const PendingReference& r) { return r.field == field; });
+    auto it = byField_.find(field);
+    if (it == byField_.end()) return;
+    references_[it->second].apply = nullptr;
+    byField_.erase(it);
+  }
+  /// Forgets the references queued for any field in [from, to): the elements of a list
+  /// about to be read again, whose storage may move.
+  void ForgetReferencesWithin(const void* from, const void* to) {
+    auto first = byField_.lower_bound(from), last = byField_.lower_bound(to);
+    for (auto it = first; it != last; ++it) references_[it->second].apply = nullptr;
+    byField_.erase(first, last);
   }
 
   /// A template field named `used`: code may instantiate it into the scene being built.
@@ -84,7 +101,13 @@ class LoadContext {
     for (auto& e : errors_) all += (all.empty() ? "" : "\n") + e;
     throw ContentError(all);
   }
-  std::vector<PendingReference>& references() { return references_; }
+  /// The queued references in the order they were written; a forgotten one has no
+  /// `apply`.
+  const std::vector<PendingReference>& references() const { return references_; }
+  void ClearReferences() {
+    references_.clear();
+    byField_.clear();
+  }
 
   /// Switches the file and relative base while the content of a template is read.
   struct Scope {
@@ -109,6 +132,9 @@ class LoadContext {
   std::vector<TemplateUse> templatesUsed_;
   std::vector<std::string> errors_;
   std::vector<PendingReference> references_;
+  // The live reference queued for each field, by the field's address (ordered, so that
+  // a list's elements are found as one range).
+  std::map<const void*, size_t> byField_;
 };
 
 }  // namespace vornik

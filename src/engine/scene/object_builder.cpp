@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_codec.h"
@@ -41,11 +44,89 @@ bool Within(Vec3 v, float max) { return std::abs(v.x) <= max && std::abs(v.y) <=
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 const char* const kObjectKeys[] = {"template", "name", "tag", "active", "transform", "components", "children"};
 using PlanOp = TemplatePlanOp;
+
+// The most objects a description makes and how deep they nest, the templates it names
+// counted as sized already (or as nothing: unknown, or one still being counted, which
+// the build reports as a cycle). Override children are counted as new objects, so the
+// count is an upper bound. Both saturate just past their limits.
+struct DescSize {
+  size_t count = 0;
+  int depth = 0;
+};
+DescSize SizeOfDesc(const nlohmann::json& j, const TemplateLibrary& library) {
+  DescSize size;
+  if (!j.is_object()) return size;
+  if (auto it = j.find("template"); it != j.end()) {
+    if (!it->is_string()) return size;
+    const TemplateDesc* t = library.Find(it->get<std::string>());
+    if (t && t->sizeState == 2) size = {t->objectCount, t->objectDepth};
+  } else {
+    size = {1, 1};
+  }
+  if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+    for (const auto& child : *it) {
+      DescSize c = SizeOfDesc(child, library);
+      size.count = std::min(size.count + c.count, kMaxSceneObjects + 1);
+      size.depth = std::min(std::max(size.depth, c.depth + 1), kMaxObjectDepth + 1);
+    }
+  }
+  return size;
+}
+// The templates an object description names, itself and below its children.
+void NamedTemplates(const nlohmann::json& j, const TemplateLibrary& library, std::vector<const TemplateDesc*>& out) {
+  if (!j.is_object()) return;
+  if (auto it = j.find("template"); it != j.end() && it->is_string())
+    if (const TemplateDesc* t = library.Find(it->get<std::string>())) out.push_back(t);
+  if (auto it = j.find("children"); it != j.end() && it->is_array())
+    for (const auto& child : *it) NamedTemplates(child, library, out);
+}
+// Counts `root` and every template below it, deepest first, without recursing from
+// template to template: a long chain of templates costs no stack.
+void EnsureSized(const TemplateDesc& root, const TemplateLibrary& library) {
+  std::vector<const TemplateDesc*> stack{&root};
+  std::vector<const TemplateDesc*> named;
+  while (!stack.empty()) {
+    const TemplateDesc* t = stack.back();
+    if (t->sizeState == 2) {
+      stack.pop_back();
+    } else if (t->sizeState == 0) {
+      t->sizeState = 1;
+      named.clear();
+      NamedTemplates(t->object, library, named);
+      for (const TemplateDesc* n : named)
+        if (n->sizeState == 0) stack.push_back(n);
+    } else {
+      DescSize size = SizeOfDesc(t->object, library);
+      t->objectCount = size.count;
+      t->objectDepth = size.depth;
+      t->sizeState = 2;
+      stack.pop_back();
+    }
+  }
+}
 }  // namespace
 
+bool ObjectBuilder::Fits(Transform* parent, int depth, size_t made, const std::string& jsonPath) {
+  int above = 0;
+  for (Transform* t = parent; t && above <= kMaxObjectDepth; t = t->parent()) ++above;
+  if (above + depth > kMaxObjectDepth) {
+    c_.Error(jsonPath, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                           " levels (counting children and template instances)");
+    return false;
+  }
+  if (objects_.size() + made > kMaxSceneObjects) {
+    if (!overBudget_)
+      c_.Error(jsonPath, "more than " + std::to_string(kMaxSceneObjects) +
+                             " objects: a scene, with every template instance in it, makes at most " +
+                             std::to_string(kMaxSceneObjects));
+    overBudget_ = true;
+    return false;
+  }
+  return true;
+}
+
 int ObjectBuilder::RecordedIndex(const GameObject& obj) const {
-  for (size_t i = recordedFrom_; i < objects_.size(); ++i)
-    if (objects_[i].get() == &obj) return static_cast<int>(i - recordedFrom_);
+  if (auto it = recordedObjects_.find(&obj); it != recordedObjects_.end()) return it->second;
   return -1;
 }
 
@@ -60,12 +141,12 @@ TemplatePlanStep* ObjectBuilder::Record(TemplatePlanOp op, const GameObject& obj
 }
 
 int ObjectBuilder::RecordedComponent(const Component& comp) {
-  auto it = std::find(recordedComponents_.begin(), recordedComponents_.end(), &comp);
+  auto it = recordedComponents_.find(&comp);
   if (it == recordedComponents_.end()) {
     recordable_ = false;  // a component the recording did not make
     return -1;
   }
-  return static_cast<int>(it - recordedComponents_.begin());
+  return it->second;
 }
 
 GameObject* ObjectBuilder::NewObject(Transform* parent) {
@@ -73,6 +154,7 @@ GameObject* ObjectBuilder::NewObject(Transform* parent) {
   GameObject* obj = objects_.back().get();
   if (parent) obj->transform().SetParent(parent, false);
   if (recording_) {
+    recordedObjects_.emplace(obj, static_cast<int>(objects_.size() - 1 - recordedFrom_));
     TemplatePlanStep s;
     s.object = parent ? RecordedIndex(parent->gameObject()) : -1;
     if (parent && s.object < 0) recordable_ = false;  // a parent from outside the template
@@ -127,6 +209,7 @@ GameObject* ObjectBuilder::Build(const nlohmann::json& desc, const std::string& 
     if (outermost) instance_.clear();
     return root;
   }
+  if (!Fits(parent, 1, 1, path)) return nullptr;
   GameObject* obj = NewObject(parent);
   Apply(*obj, desc, path, /*asOverride=*/false);
   return obj;
@@ -143,6 +226,19 @@ GameObject* ObjectBuilder::BuildTemplate(const std::string& name, const std::str
     c_.Error(jsonPath, "template \"" + name + "\" contains itself");
     return nullptr;
   }
+  if (stack.size() >= static_cast<size_t>(kMaxObjectDepth)) {
+    c_.Error(jsonPath, "templates nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return nullptr;
+  }
+  // Counted from the descriptions first: an instance too large or too deep is refused
+  // without building any of it.
+  EnsureSized(*t, c_.templates());
+  if (t->objectCount > kMaxSceneObjects) {
+    c_.Error(jsonPath, "template \"" + name + "\" makes more than " + std::to_string(kMaxSceneObjects) +
+                           " objects, the most a scene may hold");
+    return nullptr;
+  }
+  if (!Fits(parent, t->objectDepth, t->objectCount, jsonPath)) return nullptr;
   stack.push_back(name);
   LoadContext::Scope scope(c_, t->file, nullptr);
   GameObject* root = nullptr;
@@ -172,6 +268,7 @@ GameObject* ObjectBuilder::BuildTemplate(const std::string& name, const std::str
     if (record) {
       recording_ = &plan;
       recordedFrom_ = objects_.size();
+      recordedObjects_.clear();
       recordedComponents_.clear();
       recordable_ = true;
     }
@@ -290,7 +387,7 @@ void ObjectBuilder::ApplyComponents(GameObject& obj, const nlohmann::json& list,
       if (auto* s = Record(PlanOp::AddComponent, obj)) {
         s->type = type;
         s->text = p;
-        recordedComponents_.push_back(target);
+        recordedComponents_.emplace(target, static_cast<int>(recordedComponents_.size()));
       }
     }
     NoteComponent(target, type, p);
@@ -354,12 +451,13 @@ void ObjectBuilder::ApplyChildren(GameObject& obj, const nlohmann::json& list, c
 }
 
 void ObjectBuilder::NoteComponent(Component* comp, const ComponentType* type, const std::string& path) {
-  for (BuiltComponent& b : built_)
-    if (b.component == comp) {  // an override: its lines are the ones to fix
-      b.file = c_.file();
-      b.path = path;
-      return;
-    }
+  auto [it, added] = builtIndex_.emplace(comp, built_.size());
+  if (!added) {  // an override: its lines are the ones to fix
+    BuiltComponent& b = built_[it->second];
+    b.file = c_.file();
+    b.path = path;
+    return;
+  }
   built_.push_back({comp, type, c_.file(), path, instance_});
 }
 
@@ -368,7 +466,10 @@ void ObjectBuilder::CheckLoaded(const LoadedObjects& world) {
     const ComponentType* ct = ComponentRegistry::Instance().Find(t);
     return ct ? ct->name : std::string(t.name());
   };
-  std::vector<std::string> reported;  // one report per unmet need of the whole file
+  std::set<std::string> reported;  // one report per unmet need of the whole file
+  // What the world holds is looked up once per tag and type, however many components ask.
+  std::map<std::pair<std::string, std::type_index>, const GameObject*> taggedWith;
+  std::map<std::type_index, bool> carried;
   for (const BuiltComponent& b : built_) {
     auto error = [&](const std::string& path, const std::string& reason) {
       std::string where = b.instance.empty() || b.instance.rfind(b.file + ":", 0) == 0
@@ -388,22 +489,26 @@ void ObjectBuilder::CheckLoaded(const LoadedObjects& world) {
             problem = b.type->name + " needs a " + typeName(need.type) + " on the same object";
           break;
         case SceneNeed::Kind::Tagged: {
-          const GameObject* tagged = world.FindWithTag(need.tag);
+          auto [found, added] = taggedWith.try_emplace({need.tag, need.type}, nullptr);
+          if (added) found->second = world.FindWithTag(need.tag);
+          const GameObject* tagged = found->second;
           if (!tagged || !LoadedObjects::Carries(*tagged, need.type))
             problem = b.type->name + " needs an active object tagged \"" + need.tag + "\" with a " +
                       typeName(need.type) + (tagged ? "; the first one found has none" : "; the scene has none");
           break;
         }
-        case SceneNeed::Kind::Anywhere:
-          if (!world.AnyCarries(need.type))
+        case SceneNeed::Kind::Anywhere: {
+          auto [found, added] = carried.try_emplace(need.type, false);
+          if (added) found->second = world.AnyCarries(need.type);
+          if (!found->second)
             problem = b.type->name + " needs an active " + typeName(need.type) +
                       " in this scene or kept from an earlier one; there is none";
           break;
+        }
       }
       if (problem.empty()) continue;
       if (need.kind != SceneNeed::Kind::Sibling) {
-        if (std::find(reported.begin(), reported.end(), problem) != reported.end()) continue;
-        reported.push_back(problem);
+        if (!reported.insert(problem).second) continue;
       }
       error(b.path, problem);
     }
@@ -436,17 +541,21 @@ std::vector<Transform*> Matches(std::vector<Transform*> from, std::string_view p
 }  // namespace
 
 void ObjectBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
-  for (auto& r : c_.references()) {
+  // The roots by name, each name's in scene order, so that a scene of many objects and
+  // references resolves in time linear in both.
+  std::unordered_map<std::string_view, std::vector<GameObject*>> rootsNamed;
+  for (GameObject* root : roots) rootsNamed[root->name].push_back(root);
+  for (const PendingReference& r : c_.references()) {
+    if (!r.apply) continue;  // written again later
     const std::string& path = r.objectPath;
     std::vector<Transform*> found;
     if (r.base) {
       found = (path.empty() || path == ".") ? std::vector<Transform*>{r.base} : Matches({r.base}, path);
     } else {
       const size_t slash = path.find('/');
-      const std::string first = path.substr(0, slash);
       std::vector<Transform*> tops;
-      for (GameObject* root : roots)
-        if (root->name == first) tops.push_back(&root->transform());
+      if (auto named = rootsNamed.find(std::string_view(path).substr(0, slash)); named != rootsNamed.end())
+        for (GameObject* root : named->second) tops.push_back(&root->transform());
       found = slash == std::string::npos ? tops : Matches(tops, std::string_view(path).substr(slash + 1));
     }
     std::string error;
@@ -460,7 +569,7 @@ void ObjectBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
     }
     if (!error.empty()) c_.AddError(r.file + ": " + r.jsonPath + ": " + error);
   }
-  c_.references().clear();
+  c_.ClearReferences();
 }
 
 }  // namespace vornik

@@ -17,8 +17,10 @@
 // steps of its first sound build are kept with it, and later instances replay them
 // (the same objects, settings and field reads in the same order, so the same
 // references and the same errors), without checking keys or building paths again.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +36,13 @@ struct TemplatePlanStep;
 enum class TemplatePlanOp : int;
 
 class LoadedObjects;
+
+/// How deep objects may nest (through children and template instances alike), and how
+/// many objects one scene, or one template instance with the templates inside it, may
+/// make. Content past either is refused before it is built, so that no build recurses
+/// past a safe depth or runs for long.
+inline constexpr int kMaxObjectDepth = 64;
+inline constexpr size_t kMaxSceneObjects = 20000;
 
 class ObjectBuilder {
  public:
@@ -83,16 +92,24 @@ class ObjectBuilder {
     std::string instance;  // "file: /objects/3" of the template instance it belongs to
   };
   void NoteComponent(Component* comp, const ComponentType* type, const std::string& path);
+  /// Whether an object (or the `depth` levels of a template) may be built below
+  /// `parent`, and `made` more objects within the scene's budget; reports why not.
+  bool Fits(Transform* parent, int depth, size_t made, const std::string& jsonPath);
 
   LoadContext& c_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<BuiltComponent> built_;
+  std::unordered_map<const Component*, size_t> builtIndex_;  // a component's entry in built_
+  bool overBudget_ = false;  // the object budget was reported
   std::string instance_;
   // While a plain template's first build runs: its steps so far, the first of its
   // objects, its components, and whether it still qualifies.
   TemplatePlan* recording_ = nullptr;
   size_t recordedFrom_ = 0;
-  std::vector<const Component*> recordedComponents_;
+  // The recorded objects and components by their index in the recording, looked up
+  // rather than searched so that a template of many pieces records in linear time.
+  std::unordered_map<const GameObject*, int> recordedObjects_;
+  std::unordered_map<const Component*, int> recordedComponents_;
   bool recordable_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -17,6 +19,40 @@ const std::string& TemplateRef::name() const {
   static const std::string none;
   return desc ? desc->name : none;
 }
+
+namespace {
+
+/// The JSON pointer of a value nested deeper than kMaxJsonDepth in `root`, or none;
+/// walks without recursing.
+std::optional<std::string> TooDeep(const nlohmann::json& root) {
+  if (!root.is_structured()) return std::nullopt;
+  struct Level {
+    const nlohmann::json* value;
+    nlohmann::json::const_iterator next;
+  };
+  std::vector<Level> path{{&root, root.begin()}};
+  while (!path.empty()) {
+    Level& top = path.back();
+    if (top.next == top.value->end()) {
+      path.pop_back();
+      continue;
+    }
+    auto child = top.next++;
+    if (!child->is_structured()) continue;
+    if (path.size() >= kMaxJsonDepth) {
+      std::string pointer;
+      for (const Level& l : path) {
+        auto taken = std::prev(l.next);
+        pointer += "/" + (l.value->is_object() ? taken.key() : std::to_string(taken - l.value->begin()));
+      }
+      return pointer;
+    }
+    path.push_back({&*child, child->begin()});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName) {
   // Content files are a few hundred kilobytes at most; a larger one (or a device that
@@ -42,9 +78,13 @@ nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayN
 }
 
 void TemplateLibrary::Add(TemplateDesc desc) {
-  auto [it, inserted] = templates_.emplace(desc.name, desc);
-  if (!inserted)
+  if (auto it = templates_.find(desc.name); it != templates_.end())
     throw ContentError(desc.file + ": template name \"" + desc.name + "\" is already used by " + it->second.file);
+  if (auto deep = TooDeep(desc.object))
+    throw ContentError(desc.file + ": " + *deep + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                       " levels of objects and arrays");
+  std::string name = desc.name;
+  templates_.emplace(std::move(name), std::move(desc));
 }
 
 void TemplateLibrary::LoadFolder(const std::string& folder, const std::string& displayRoot) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_text.h"
+
 namespace vornik {
 
 struct TemplatePlan;
@@ -18,6 +20,11 @@ struct TemplateDesc {
   // template is plain (see ObjectBuilder); later instances replay them.
   mutable std::shared_ptr<const TemplatePlan> plan;
   mutable bool planTried = false;
+  // The most objects an instance makes and how deep they nest, counted once from the
+  // descriptions (see ObjectBuilder) so that an instance too large is refused unbuilt.
+  mutable size_t objectCount = 0;
+  mutable int objectDepth = 0;
+  mutable int sizeState = 0;  // 0 not counted, 1 being counted, 2 counted
 };
 
 /// A reference to a template by name, as component fields hold it. Reads as none when
@@ -33,6 +40,8 @@ class TemplateLibrary {
   /// Reads every *.json below `folder`; throws ContentError on unreadable files and
   /// duplicate names.
   void LoadFolder(const std::string& folder, const std::string& displayRoot);
+  /// Adds a template; throws ContentError when its name is taken or its description
+  /// nests deeper than kMaxJsonDepth.
   void Add(TemplateDesc desc);
   const TemplateDesc* Find(const std::string& name) const;
   const std::map<std::string, TemplateDesc>& all() const { return templates_; }
@@ -41,7 +50,8 @@ class TemplateLibrary {
   std::map<std::string, TemplateDesc> templates_;
 };
 
-/// Parses a JSON file; throws ContentError naming the file, line and column.
+/// Parses a JSON file; throws ContentError naming the file, line and column, or the
+/// JSON path of a value nested deeper than kMaxJsonDepth.
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& displayName);
 
 }  // namespace vornik
