@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/game_manager.h"
 #include "core/launch.h"
+#include "core/locale/locale_manager.h"
 #include "engine/audio/microphone.h"
 #include "engine/audio/wav_feed.h"
 #include "engine/core/engine.h"
@@ -30,8 +32,23 @@ void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
     sdk->presenter = nullptr;
     return;
   }
-  sdk->presenter = [show = std::move(show)](const HouseCard& card, std::function<void()> closed) {
-    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour)}, std::move(closed));
+  sdk->presenter = [show = std::move(show)](const HouseCard& card, std::function<void()> watched,
+                                            std::function<void()> closed) {
+    // The card's own words, or its keys' in the player's language.
+    const LanguageTemplate* texts = GameManager::Instance() && GameManager::Instance()->LocaleManager
+                                        ? GameManager::Instance()->LocaleManager->loadedLanguage
+                                        : nullptr;
+    auto text = [texts](const std::string& key, const std::string& own) {
+      return texts && !key.empty() && texts->texts.count(key) ? texts->Text(key) : own;
+    };
+    CardContent content{text(card.titleKey, card.title), text(card.textKey, card.text),
+                        ParseHexColour(card.colour, CardContent{}.colour)};
+    content.badge = text("ADCARD_BADGE", "Advertisement");
+    content.countdown = card.countdown;
+    content.watched = std::move(watched);
+    content.countdownText = text("ADCARD_REWARD_IN", "");
+    content.watchedText = text("ADCARD_REWARD_EARNED", "");
+    show(content, std::move(closed));
   };
 }
 

@@ -277,12 +277,12 @@ TEST(CardOverlayTest, ACardTakesTheTouchesUntilItsCloseButtonIsTapped) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     cards.input().PointerDown(3, s.down);
-    cards.Update();
+    cards.Update(1.0 / 60);
     EXPECT_EQ(cards.closePressed(), s.down == CardOverlay::kCloseCentre);
     cards.input().PointerMove(3, s.up);
     cards.input().PointerUp(3);
-    cards.Update();
-    cards.Update();
+    cards.Update(1.0 / 60);
+    cards.Update(1.0 / 60);
     EXPECT_EQ(closed, s.closedAfter);
   }
   EXPECT_FALSE(cards.showing());
@@ -314,10 +314,10 @@ TEST(CardOverlayTest, EscapeTapsTheCloseButtonAsAReplayableTouch) {
   cards.Show({"One", "", {}}, [&] { ++closed; }, game);
   seen.clear();  // the game's fingers cancelled as the card came up
   cards.TapClose();
-  cards.Update();
+  cards.Update(1.0 / 60);
   EXPECT_TRUE(cards.showing());
   EXPECT_TRUE(cards.closePressed());
-  cards.Update();
+  cards.Update(1.0 / 60);
   EXPECT_FALSE(cards.showing());
   EXPECT_EQ(closed, 1);
   ASSERT_EQ(seen.size(), 2u) << "the tap and nothing of the card's own cancels";

@@ -153,7 +153,7 @@ TEST_F(AdManagerTest, AHouseCardPresenterClosesWhenThePlayerCloses) {
   Seconds(2);
   std::function<void()> close;
   std::string title;
-  Sdk().presenter = [&](const HouseCard& card, std::function<void()> closed) {
+  Sdk().presenter = [&](const HouseCard& card, std::function<void()>, std::function<void()> closed) {
     title = card.title;
     close = std::move(closed);
   };
