@@ -305,6 +305,36 @@ TEST(CardOverlayTest, ASecondCardWaitsForTheFirstAndEscapeClosesEach) {
   EXPECT_EQ(closed, (std::vector<std::string>{"One", "Two"}));
 }
 
+TEST(CardOverlayTest, ACountdownCardIsWatchedOnceItsSecondsHaveRunOutAndNotWhenClosedBefore) {
+  struct Case {
+    const char* what;
+    int closeAtFrame;  // frames of 1/60 s after the card came up
+    int watched;
+  };
+  const Case cases[] = {{"closed after the countdown", 200, 1}, {"closed one frame early", 119, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input game;
+    CardOverlay cards;
+    int watched = 0, closed = 0;
+    CardContent card{"Rewarded", "", {}};
+    card.countdown = 2;
+    card.watched = [&] { ++watched; };
+    cards.Show(card, [&] { ++closed; }, game);
+    EXPECT_EQ(cards.SecondsLeft(), 2);
+    std::vector<int> shown;
+    for (int f = 1; f <= c.closeAtFrame; ++f) {
+      cards.Update(1.0 / 60);
+      if (shown.empty() || shown.back() != cards.SecondsLeft()) shown.push_back(cards.SecondsLeft());
+    }
+    EXPECT_EQ(watched, c.watched) << "watched only at the countdown's end, and once";
+    cards.Close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(watched, c.watched) << "closing never makes a card watched";
+    if (c.watched) EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
+  }
+}
+
 TEST(CardOverlayTest, EscapeTapsTheCloseButtonAsAReplayableTouch) {
   Input game;
   std::vector<Input::RawEvent> seen;
