@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_data_manager.h"
+#include "engine/ui/text.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/ad_service.h"
 #include "support/level_fixture.h"
@@ -24,6 +25,8 @@ class PlayOnTest : public ::testing::Test, protected testing::LevelFixture {
     LevelPlan plan;
     plan.markers = 2;
     plan.pieces = {{"Wall", "Stone", 0, 2, 1e9f, 100, 50, true, 4}, {"Enemy", "Enemies", 10, 0.5f, 1e9f}};
+    plan.extraObjects = R"({"name": "Countdown", "components": [{"type": "Text"},
+        {"type": "PlayOnCountdown", "countdownText": {"ref": "Countdown"}}]})";
     Build(plan);
     content.AddTemplate("BonusMarker", R"({"components": [{"type": "ShotRemaining"}, {"type": "Animator"}]})");
     Launch();
@@ -90,7 +93,13 @@ TEST_F(PlayOnTest, DeclinedOrRunOutTheOfferGivesTheLosePanel) {
     ASSERT_TRUE(Shown("PlayOn"));
     EXPECT_FLOAT_EQ(level.PlayOnSecondsLeft(), LevelManager::kPlayOnSeconds);
     if (c.decline) level.SkipPlayOn();
-    Frames(c.framesToLose - 1);
+    std::vector<std::string> counted;  // the panel's countdown, as it changes
+    for (int f = 1; f < c.framesToLose; ++f) {
+      const std::string& now = engine->world.Find("Countdown")->GetComponent<Text>()->text;
+      if (counted.empty() || counted.back() != now) counted.push_back(now);
+      Frames(1);
+    }
+    if (!c.decline) EXPECT_EQ(counted, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
     EXPECT_EQ(Results(), c.decline ? 1u : 0u) << "the offer waits its full length";
     Frames(1);
     EXPECT_EQ(Results(), 1u);
