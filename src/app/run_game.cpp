@@ -33,14 +33,22 @@ void ShowHouseCardsThrough(Engine& engine, CardOverlay::ShowCard show) {
     sdk->presenter = nullptr;
     return;
   }
-  sdk->presenter = [show = std::move(show)](const HouseCard& keys, std::function<void()> closed) {
+  sdk->presenter = [show = std::move(show)](const HouseCard& keys, std::function<void()> watched,
+                                            std::function<void()> closed) {
     // In the player's language, read when the card shows (the language is chosen by then).
     const GameManager* gm = GameManager::Instance();
     const LanguageTemplate* language = gm && gm->LocaleManager ? gm->LocaleManager->loadedLanguage : nullptr;
     const HouseCard card = language ? CardInLanguage(keys, *language) : keys;
-    const std::string* badge = language ? language->Find("AD_BADGE") : nullptr;
-    show({card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour), badge ? *badge : std::string()},
-         std::move(closed));
+    auto text = [language](const std::string& key) {
+      const std::string* t = language ? language->Find(key) : nullptr;
+      return t ? *t : std::string();
+    };
+    CardContent content{card.title, card.text, ParseHexColour(card.colour, CardContent{}.colour), text("AD_BADGE")};
+    content.countdown = card.countdown;
+    content.watched = std::move(watched);
+    content.countdownText = text("ADCARD_REWARD_IN");
+    content.watchedText = text("ADCARD_REWARD_EARNED");
+    show(content, std::move(closed));
   };
 }
 

@@ -33,7 +33,7 @@ VORNIK_COMPONENT(LevelManager, VORNIK_FIELD(rateMePanel), VORNIK_FIELD(winPanel)
                  VORNIK_FIELD(clearSpeed).Range(0, 1000), VORNIK_FIELD(togglePointLeft).Required(), VORNIK_FIELD(togglePointRight).Required(),
                  VORNIK_FIELD(shotsRemScoreParticle), VORNIK_FIELD(clearedEffect), VORNIK_FIELD(trails), VORNIK_FIELD(shotsRemaining),
                  VORNIK_FIELD(enemies), VORNIK_FIELD(sfxManager), VORNIK_FIELD(levelName),
-                 VORNIK_FIELD(idea), VORNIK_FIELD(ideaCard),
+                 VORNIK_FIELD(idea), VORNIK_FIELD(ideaCard), VORNIK_FIELD(bonusShotMarker),
                  VORNIK_NEEDS(GameManager));
 
 void LevelManager::SetActive(const Ref<GameObject>& object, bool active) {
@@ -55,6 +55,10 @@ void LevelManager::Start() {
   GameManager* gm = GameManager::Instance();
   // 1. Advertisement pacing: every level start counts, restarts included.
   if (gm->AdManager) gm->AdManager->CountLevelStart();
+  // The rewarded cards load from the first level start on, ready for the first loss.
+  if (gm->AdManager) gm->AdManager->StartRewardedLoading();
+  for (const auto& marker : shotsRemaining)
+    if (marker) markerSlots_.push_back(marker->transform().position());
   gameCam->touchDisabled = true;
   gm->SelectLevelPlayedIn(engine().scenes.activeBuildIndex());
   selectedSeason_ = gm->selectedSeason;
@@ -142,7 +146,7 @@ void LevelManager::Evaluate() {
   std::erase_if(enemies, [](const Ref<Structure>& e) { return !e; });
   if (shotsRemaining.empty() && !enemies.empty()) {
     SetGameState(GameState::EndScreen);
-    LaunchLosePanel();
+    if (!OfferPlayOn()) LaunchLosePanel();
   } else if (enemies.empty()) {
     SetGameState(GameState::EndScreen);
     StartSequence(PreLaunchScoreRemainings());
@@ -230,7 +234,9 @@ bool LevelManager::IsIdle() const {
   // Nothing more happens without input once the level waits for a touch with nothing
   // in flight and nothing moving (nor a box shaking or burning), or once its result
   // sequence is over.
-  if (gameState_ == GameState::EndScreen) return resultFinished_ || (losePanel && losePanel->activeInHierarchy());
+  // A play-on card waits for the player's tap.
+  if (gameState_ == GameState::EndScreen)
+    return resultFinished_ || watchingCard_ || (losePanel && losePanel->activeInHierarchy());
   // An idea card waits for its tap as the creature waits for a touch.
   if (gameState_ != GameState::Awaiting && gameState_ != GameState::Charged && !turnWaitsForCard_) return false;
   if (existingSpit) return false;

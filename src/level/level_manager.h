@@ -3,7 +3,8 @@
 // for the shot, the flight, the world settling), the fast-forward, pause, the trail
 // of the last shot, and the decision after every turn. The score, the shot markers and
 // the end of the level (lose panel, bonus, win panel with its count, stars, coins and
-// the stored result) are in level_results.cpp.
+// the stored result) are in level_results.cpp; the play-on offer after a loss, paid
+// for by a rewarded card, in play_on.cpp.
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ class LevelManager : public Component {
   TemplateRef shotsRemScoreParticle;
   /// The burst of confetti over the view that comes with the banner.
   TemplateRef clearedEffect;
+  /// The shot marker a watched play-on card adds (bonusAmount of them, where the
+  /// level's first markers stood); none: the level offers no play-on.
+  TemplateRef bonusShotMarker;
   /// The level's name in the language files ("LEVELNAME_STONE_KEEP"), shown on the
   /// entry curtain and in the pause menu; none: the level has no name.
   TextKey levelName;
@@ -123,6 +127,10 @@ class LevelManager : public Component {
   /// counting the marker the charge of the shot in hand has already taken.
   int ShotsLeft() const;
   void SkipPlayOn();
+  /// The player takes the play-on offer: the rewarded card is shown in its place.
+  void AcceptPlayOn();
+  /// Seconds of game time the play-on offer still waits; 0 while none is open.
+  float PlayOnSecondsLeft() const;
 
   void Start() override;
   void Update() override;
@@ -131,6 +139,7 @@ class LevelManager : public Component {
   static constexpr int kCountStep = 250;
   static constexpr int kBonusPerMarker = 5000;
   static constexpr int kCoinsPerStar = 100;
+  static constexpr float kPlayOnSeconds = 5;
 
  private:
   Sequence EntryScreen();
@@ -149,6 +158,11 @@ class LevelManager : public Component {
   Sequence PreLaunchScoreRemainings();
   Sequence CountScore(int finalScore, int scoreToCompare, int savedScore, int savedStarCount);
   Sequence StartPlayOn();
+  /// A loss may be offered a play-on instead of the lose panel: once per attempt,
+  /// with a rewarded card ready. Returns whether the offer was made.
+  bool OfferPlayOn();
+  void RewardedCardClosed();
+  void TracePlayOn(const char* action);
   void TraceShots();
   /// Shows or hides a scene object that may be left unset.
   static void SetActive(const Ref<GameObject>& object, bool active);
@@ -173,6 +187,10 @@ class LevelManager : public Component {
   bool shotFired_ = false;  // this turn's shot has been fired
   bool hadEnemies_ = false;  // the level started with enemies to clear
   bool clearedShown_ = false;
+  bool playOnUsed_ = false;      // this attempt's offer has been made
+  bool watchingCard_ = false;    // the offer was taken and its card is up
+  double playOnStartedAt_ = 0;   // game time at which the offer opened
+  std::vector<Vec3> markerSlots_;  // where the scene's markers stood at the start
   bool resultFinished_ = false;
   bool traced_ = false;  // the start state has been traced
   bool turnWaitsForCard_ = false;  // the turn is due and waits for the idea card's tap

@@ -56,18 +56,6 @@ void LevelManager::LaunchLosePanel() {
   engine().trace.Emit("result", {{"outcome", "lose"}, {"score", score}, {"stars", 0}, {"newRecord", false}, {"coins", 0}});
 }
 
-void LevelManager::SkipPlayOn() {
-  StopSequence(playOn);
-  LaunchLosePanel();
-}
-
-Sequence LevelManager::StartPlayOn() {
-  SetActive(playOnPanel, true);
-  WaitForSeconds fiveSec(5);
-  co_await fiveSec;
-  LaunchLosePanel();
-}
-
 Sequence LevelManager::PreLaunchScoreRemainings() {
   if (shotsRemaining.empty()) {
     LaunchWinPanel();

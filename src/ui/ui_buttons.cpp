@@ -47,7 +47,7 @@ VORNIK_HANDLERS(UIButtons, VORNIK_HANDLER(OpenDevURL), VORNIK_HANDLER(OpenFeedba
                 VORNIK_HANDLER(Gameplay_Wind), VORNIK_HANDLER(PauseMenu_Resume), VORNIK_HANDLER(PauseMenu_ReloadLevel),
                 VORNIK_HANDLER(PauseMenu_LevelSelect), VORNIK_HANDLER(PauseMenu_ReturnMenuPop_OK),
                 VORNIK_HANDLER(PauseMenu_ReturnMenuPop_NO), VORNIK_HANDLER(WinLose_SkipPlayOn),
-                VORNIK_HANDLER(WinLose_LoadNextLevel), VORNIK_HANDLER(Skip_Cutscene1));
+                VORNIK_HANDLER(WinLose_AcceptPlayOn),                VORNIK_HANDLER(WinLose_LoadNextLevel), VORNIK_HANDLER(Skip_Cutscene1));
 
 void UIButtons::Start() { time().SetTimeScale(1); }
 
@@ -129,6 +129,8 @@ void UIButtons::PauseMenu_ReturnMenuPop_NO() {
 void UIButtons::WinLose_SkipPlayOn() {
   if (IsSet(levelManager, "WinLose_SkipPlayOn", "levelManager")) levelManager->SkipPlayOn();
 }
+
+void UIButtons::WinLose_AcceptPlayOn() { levelManager->AcceptPlayOn(); }
 
 void UIButtons::WinLose_LoadNextLevel() {
   GameManager& gm = *GameManager::Instance();

@@ -58,6 +58,8 @@ class UIButtons : public Component {
   void PauseMenu_ReturnMenuPop_OK();
   void PauseMenu_ReturnMenuPop_NO();
   void WinLose_SkipPlayOn();
+  /// The play-on offer taken: its rewarded card is shown.
+  void WinLose_AcceptPlayOn();
   /// Loads the next level of the selected season and selects it. The win panel offers
   /// the button only when there is a next level, which the win has unlocked.
   void WinLose_LoadNextLevel();

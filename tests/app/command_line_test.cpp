@@ -152,6 +152,49 @@ TEST(CommandLine, OneScriptPlaysOneGameHeadlessAndDrawnAlsoWhenAnAdvertisementSh
   EXPECT_GE(shots, 1) << "the shot after the card";
 }
 
+// Powder Keg lost by three early shots (the offer opens at 17.05 s): the scripted taps
+// take the offer and close its card, decline it, or close the card before its
+// countdown. Watched through, the card gives one more shot, which wins Powder Keg and
+// is stored; the drawn run plays the same game.
+TEST(CommandLine, ALostLevelsPlayOnOfferTakesScriptedTapsOnItsButtonsAndItsCard) {
+  struct Case {
+    const char* what;
+    const char* taps;  // after the three lost shots
+    std::vector<std::string> actions;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"watched", "at 18 tap 760 345\nat 24.5 tap 1824 984\nat 26.5333 tap\n", {"offered", "accepted", "rewarded"}, "win"},
+      {"closed early", "at 18 tap 760 345\nat 20 tap 1824 984\n", {"offered", "accepted"}, "lose"},
+      {"declined", "at 18 tap 1190 345\n", {"offered", "declined"}, "lose"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.Write("play.input", std::string("at 3.0 tap\nat 8.0 tap\nat 13 tap\n") + c.taps);
+    const std::string data = dir.str() + "/data";
+    auto run = [&](const std::string& mode) {
+      std::filesystem::remove_all(data);
+      std::filesystem::create_directories(data);
+      Outcome r = Vornik(mode + " --level 1:4 --seconds 40 --trace --input " + dir.str() + "/play.input --data-dir " + data);
+      EXPECT_EQ(r.status, 0) << r.out;
+      return TraceLines(r.out);
+    };
+    const auto headless = run("--headless");
+    std::vector<std::string> actions, outcomes;
+    int saves = 0;
+    for (const std::string& l : headless) {
+      if (auto e = nlohmann::json::parse(l); e["event"] == "playon") actions.push_back(e["action"]);
+      else if (e["event"] == "result") outcomes.push_back(e["outcome"]);
+      else saves += e["event"] == "save";
+    }
+    EXPECT_EQ(actions, c.actions);
+    EXPECT_EQ(outcomes, std::vector<std::string>{c.outcome});
+    EXPECT_EQ(saves, std::string(c.outcome) == "win" ? 1 : 0) << "a play-on win is stored as any win";
+    if (std::string(c.what) == "watched") EXPECT_EQ(run("--screenshot " + dir.str() + "/end.png --size 320x180"), headless);
+  }
+}
+
 TEST(CommandLine, LimitsOutOfRangeNonFiniteNumbersAndEndlessFilesExitWithTwo) {
   testing::TempDir dir;
   std::vector<std::pair<std::string, std::string>> cases = {

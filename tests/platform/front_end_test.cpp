@@ -278,12 +278,12 @@ TEST(CardOverlayTest, ACardTakesTheTouchesUntilItsCloseButtonIsTapped) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     cards.input().PointerDown(3, s.down);
-    cards.Update();
+    cards.Update(1.0 / 60);
     EXPECT_EQ(cards.closePressed(), s.down == CardOverlay::kCloseCentre);
     cards.input().PointerMove(3, s.up);
     cards.input().PointerUp(3);
-    cards.Update();
-    cards.Update();
+    cards.Update(1.0 / 60);
+    cards.Update(1.0 / 60);
     EXPECT_EQ(closed, s.closedAfter);
   }
   EXPECT_FALSE(cards.showing());
@@ -306,6 +306,36 @@ TEST(CardOverlayTest, ASecondCardWaitsForTheFirstAndEscapeClosesEach) {
   EXPECT_EQ(closed, (std::vector<std::string>{"One", "Two"}));
 }
 
+TEST(CardOverlayTest, ACountdownCardIsWatchedOnceItsSecondsHaveRunOutAndNotWhenClosedBefore) {
+  struct Case {
+    const char* what;
+    int closeAtFrame;  // frames of 1/60 s after the card came up
+    int watched;
+  };
+  const Case cases[] = {{"closed after the countdown", 200, 1}, {"closed one frame early", 119, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input game;
+    CardOverlay cards;
+    int watched = 0, closed = 0;
+    CardContent card{"Rewarded", "", {}};
+    card.countdown = 2;
+    card.watched = [&] { ++watched; };
+    cards.Show(card, [&] { ++closed; }, game);
+    EXPECT_EQ(cards.SecondsLeft(), 2);
+    std::vector<int> shown;
+    for (int f = 1; f <= c.closeAtFrame; ++f) {
+      cards.Update(1.0 / 60);
+      if (shown.empty() || shown.back() != cards.SecondsLeft()) shown.push_back(cards.SecondsLeft());
+    }
+    EXPECT_EQ(watched, c.watched) << "watched only at the countdown's end, and once";
+    cards.Close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(watched, c.watched) << "closing never makes a card watched";
+    if (c.watched) EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
+  }
+}
+
 TEST(CardOverlayTest, EscapeTapsTheCloseButtonAsAReplayableTouch) {
   Input game;
   std::vector<Input::RawEvent> seen;
@@ -315,10 +345,10 @@ TEST(CardOverlayTest, EscapeTapsTheCloseButtonAsAReplayableTouch) {
   cards.Show({"One", "", {}}, [&] { ++closed; }, game);
   seen.clear();  // the game's fingers cancelled as the card came up
   cards.TapClose();
-  cards.Update();
+  cards.Update(1.0 / 60);
   EXPECT_TRUE(cards.showing());
   EXPECT_TRUE(cards.closePressed());
-  cards.Update();
+  cards.Update(1.0 / 60);
   EXPECT_FALSE(cards.showing());
   EXPECT_EQ(closed, 1);
   ASSERT_EQ(seen.size(), 2u) << "the tap and nothing of the card's own cancels";

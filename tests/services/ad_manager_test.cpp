@@ -153,7 +153,7 @@ TEST_F(AdManagerTest, AHouseCardPresenterClosesWhenThePlayerCloses) {
   Seconds(2);
   std::function<void()> close;
   std::string title;
-  Sdk().presenter = [&](const HouseCard& card, std::function<void()> closed) {
+  Sdk().presenter = [&](const HouseCard& card, std::function<void()>, std::function<void()> closed) {
     title = card.title;
     close = std::move(closed);
   };
@@ -164,6 +164,35 @@ TEST_F(AdManagerTest, AHouseCardPresenterClosesWhenThePlayerCloses) {
   close();
   Frames(1);
   EXPECT_TRUE(Ads().comingFromInterstitial);
+}
+
+TEST_F(AdManagerTest, ARewardedCardEarnsItsRewardOnlyWhenWatchedAndReportsItsClose) {
+  for (bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "watched" : "closed early");
+    Launch();
+    Ads().StartRewardedLoading();
+    Seconds(2);
+    ASSERT_TRUE(Ads().IsAdAvailable_Rewarded());
+    std::function<void()> watched, close;
+    HouseCard shown;
+    Sdk().presenter = [&](const HouseCard& card, std::function<void()> w, std::function<void()> c) {
+      shown = card;
+      watched = std::move(w);
+      close = std::move(c);
+    };
+    std::vector<bool> eligibleAtClose;
+    Ads().rewardedClosed = [&] { eligibleAtClose.push_back(Ads().isEligibleForReward); };
+    Ads().ShowAd_Rewarded();
+    Frames(1);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(shown.format, "rewarded") << "a rewarded house card, with its countdown";
+    EXPECT_GT(shown.countdown, 0);
+    if (watch) watched();
+    close();
+    Frames(1);
+    EXPECT_EQ(eligibleAtClose, std::vector<bool>{watch}) << "told once, after the reward";
+    EXPECT_FALSE(Ads().rewardedClosed) << "the handler is used once";
+  }
 }
 
 TEST_F(AdManagerTest, AnalyticsStartsOneSecondOfGameTimeAfterItsStart) {

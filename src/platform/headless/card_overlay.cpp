@@ -1,6 +1,7 @@
 #include "platform/headless/card_overlay.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace vornik {
@@ -31,6 +32,13 @@ void CardOverlay::Show(CardContent card, std::function<void()> closed, Input& ga
   card_ = std::move(card);
   closed_ = std::move(closed);
   closeFinger_ = -1;
+  shownFor_ = 0;
+  watchedCalled_ = false;
+}
+
+int CardOverlay::SecondsLeft() const {
+  const double left = card_.countdown - shownFor_;
+  return left > 1e-9 ? static_cast<int>(std::ceil(left - 1e-9)) : 0;
 }
 
 void CardOverlay::TapClose() {
@@ -39,7 +47,7 @@ void CardOverlay::TapClose() {
   keyPressed_ = true;
 }
 
-void CardOverlay::Update() {
+void CardOverlay::Update(double frameSeconds) {
   // The key's press is read by one Update and released before the next one reads.
   if (keyHeld_) {
     input_.PointerUp(kKeyFinger);
@@ -49,6 +57,11 @@ void CardOverlay::Update() {
   keyPressed_ = false;
   input_.Poll();
   if (!showing_) return;
+  shownFor_ += frameSeconds;
+  if (!watchedCalled_ && SecondsLeft() == 0) {
+    watchedCalled_ = true;
+    if (card_.watched) card_.watched();
+  }
   for (const Touch& t : input_.touches()) {
     if (t.phase == TouchPhase::Began && closeFinger_ < 0 && OverClose(t.position)) closeFinger_ = t.fingerId;
     if (t.fingerId != closeFinger_) continue;
@@ -79,6 +92,8 @@ void CardOverlay::Close() {
     input_.SetObserver(game_->observer());
     card_ = std::move(next.card);
     closed_ = std::move(next.closed);
+    shownFor_ = 0;
+    watchedCalled_ = false;
   }
   if (closed) closed();
 }

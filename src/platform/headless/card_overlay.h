@@ -5,7 +5,9 @@
 // its fingers cancelled when the card appears and nothing more until it closes) and
 // the game runs on beneath it, as it would under a phone's interstitial. A press and
 // release on the close button (the Escape key in a window taps it) closes it and
-// calls its handler.
+// calls its handler. A card with a countdown (a rewarded one) counts its seconds of
+// real time down in the close button; once they have run out it calls its watched
+// handler and shows the cross. Closed before that, it was not watched.
 // Positions are game screen pixels (1920×1080, origin bottom left).
 #include <functional>
 #include <string>
@@ -23,6 +25,14 @@ struct CardContent {
   /// The small mark in the corner that says this is an advertisement, in the player's
   /// language; none: no mark.
   std::string badge;
+  /// Seconds of real time the card must stay up to count as watched; 0: at once.
+  double countdown = 0;
+  /// Called once when the countdown has run out, while the card is still up.
+  std::function<void()> watched;
+  /// The line under the words while the countdown runs (followed by the seconds
+  /// left) and once it has run out.
+  std::string countdownText;
+  std::string watchedText;
 };
 
 /// "#rrggbb" (or "#rrggbbaa") as a colour; `fallback` for anything else.
@@ -41,9 +51,12 @@ class CardOverlay {
 
   /// The input the front-end feeds while a card is up.
   Input& input() { return input_; }
-  /// Once per frame while showing: reads this frame's touches of input(); a press
-  /// released over the close button closes the card.
-  void Update();
+  /// Once per frame while showing, with the frame's length in seconds of real time:
+  /// reads this frame's touches of input() (a press released over the close button
+  /// closes the card) and counts the countdown down.
+  void Update(double frameSeconds);
+  /// Whole seconds left of the card's countdown, rounded up; 0 once it has run out.
+  int SecondsLeft() const;
   /// Closes the card now and calls its handler.
   void Close();
   /// The Escape key: a tap on the close button by finger kKeyFinger, pressed now and
@@ -71,6 +84,8 @@ class CardOverlay {
   Input input_;
   Input* game_ = nullptr;
   int closeFinger_ = -1;
+  double shownFor_ = 0;      // seconds of real time the current card has been up
+  bool watchedCalled_ = false;
   bool keyPressed_ = false;  // kKeyFinger went down since the last Update
   bool keyHeld_ = false;     // and the last Update read it
 };

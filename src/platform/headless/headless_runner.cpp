@@ -8,7 +8,7 @@ double HeadlessRunner::Step() {
   // 1/60 s, unless a recorded play says how long the window's frame was.
   const double length = script_.FrameLength(engine_.time.frameCount() + 1);
   script_.Feed(engine_.time.realtimeSinceStartup() + length, cards_.showing() ? cards_.input() : engine_.input);
-  if (cards_.showing()) cards_.Update();
+  if (cards_.showing()) cards_.Update(length);
   engine_.RunFrame(length);
   return length;
 }

@@ -222,6 +222,12 @@ void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) 
   if (!card.badge.empty()) DrawLabel("body", card.badge, 30 * k, 0, map.GameToView({150, 1080 - 60}), {1, 1, 1, 0.6f}, none);
   DrawLabel("title", card.title, 120 * k, 1500 * k, map.GameToView({960, 640}), ink, deep);
   DrawLabel("body", card.text, 54 * k, 1300 * k, map.GameToView({960, 440}), {1, 1, 1, 0.92f}, none);
+  // A card to be watched: how long is left, then that the reward is earned.
+  const int secondsLeft = overlay.SecondsLeft();
+  if (card.countdown > 0) {
+    const std::string line = secondsLeft > 0 ? card.countdownText + std::to_string(secondsLeft) : card.watchedText;
+    DrawLabel("title", line, 60 * k, 1500 * k, map.GameToView({960, 250}), {1, 0.93f, 0.6f, 1}, deep);
+  }
 
   // The close button: a light disc with a dark cross, drawn as shapes so that it is
   // there whatever the content holds.
@@ -241,6 +247,14 @@ void FramePresenter::DrawCard(const CardOverlay& overlay, const SDL_Rect& view) 
   };
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   disc(r, {0, 0, 0, 70}, r * 0.08f);
+  if (secondsLeft > 0) {
+    // While the countdown runs the button is a dim disc with the seconds left in it
+    // (a press still closes the card, unwatched).
+    disc(r, overlay.closePressed() ? SDL_Color{150, 150, 160, 200} : SDL_Color{190, 190, 200, 170}, 0);
+    DrawLabel("title", std::to_string(secondsLeft), 64 * k, 0, c, {0.16f, 0.16f, 0.22f, 1}, {0, 0, 0, 0});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
   disc(r, overlay.closePressed() ? SDL_Color{205, 205, 215, 255} : SDL_Color{245, 245, 250, 255}, 0);
   const SDL_Color crossColour{40, 40, 55, 255};
   for (float turn : {45.0f, -45.0f}) {

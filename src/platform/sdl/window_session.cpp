@@ -174,7 +174,7 @@ bool WindowSession::Frame(const Clock& clock) {
   if (options_.beforeFrame && options_.beforeFrame()) Report(presenter_->PrepareSprites());
   options_.script.Feed(clock.inputDue, cards_.showing() ? cards_.input() : engine_.input);
   input_.BeginFrame(clock.real);
-  if (cards_.showing()) cards_.Update();
+  if (cards_.showing()) cards_.Update(clock.delta);
   engine_.RunFrame(clock.delta);
   ++frames_;
   if (options_.afterFrame) options_.afterFrame(clock.delta);

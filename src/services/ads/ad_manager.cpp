@@ -98,7 +98,12 @@ void AdManager::RequestRewarded() {
     if (self) self->isEligibleForReward = true;
   };
   ad->OnAdClosed = [self] {
-    if (self) self->Trace("closed", "rewarded");
+    if (!self) return;
+    self->Trace("closed", "rewarded");
+    if (auto closed = std::move(self->rewardedClosed)) {
+      self->rewardedClosed = nullptr;
+      closed();
+    }
   };
   ad->OnAdFailedToLoad = [self, raw](const std::string& message) {
     if (!self) return;

@@ -1,8 +1,10 @@
 #pragma once
 // Keeps full-screen advertisements ready: starts the SDK, tops the interstitial queue up
 // to three loaded ones (one request per 20 s of real time at most) and shows the oldest
-// on request. The rewarded side works the same way; nothing in the game starts it yet.
+// on request. The rewarded side works the same way; the level start starts its loading
+// and the play-on offer shows its cards.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +39,12 @@ class AdManager : public Component {
   /// is 0). The level goes on without waiting. Returns whether one was shown.
   bool CountLevelStart();
 
-  /// Starts the rewarded loading sequence (no control of the game offers one yet).
+  /// Starts the rewarded loading sequence; once running, later calls do nothing.
   void StartRewardedLoading();
+
+  /// Called once when the rewarded advertisement on screen closes, after its
+  /// earned-reward event when it earned one; whoever shows one sets it just before.
+  std::function<void()> rewardedClosed;
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

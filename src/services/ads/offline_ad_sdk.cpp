@@ -31,7 +31,7 @@ class OfflineInterstitial : public InterstitialAd, public std::enable_shared_fro
     shown_ = true;
     if (OnAdOpening) OnAdOpening();
     // An advertisement on screen stays alive until it is closed, whoever dropped it.
-    sdk_.Present([ad = shared_from_this()] {
+    sdk_.Present("interstitial", nullptr, [ad = shared_from_this()] {
       if (ad->OnAdClosed) ad->OnAdClosed();
     });
   }
@@ -66,11 +66,18 @@ class OfflineRewarded : public RewardedAd, public std::enable_shared_from_this<O
     }
     shown_ = true;
     if (OnAdOpening) OnAdOpening();
-    sdk_.Present([ad = shared_from_this()] {
-      // A house card watched to its close earns the reward.
-      if (ad->OnUserEarnedReward) ad->OnUserEarnedReward({"coins", 1});
-      if (ad->OnAdClosed) ad->OnAdClosed();
-    });
+    // The reward comes when the card has been watched through its countdown, before
+    // it is closed, as a network's rewarded advertisement gives it; a card closed
+    // early earns nothing.
+    auto ad = shared_from_this();
+    sdk_.Present(
+        "rewarded",
+        [ad] {
+          if (ad->OnUserEarnedReward) ad->OnUserEarnedReward({"coins", 1});
+        },
+        [ad] {
+          if (ad->OnAdClosed) ad->OnAdClosed();
+        });
   }
 
  private:
@@ -117,10 +124,34 @@ void OfflineAdSdk::Pump(double realTime) {
   pending_ = std::move(still);
 }
 
-void OfflineAdSdk::Present(std::function<void()> closed) {
-  const HouseCard& card = cards_[nextCard_++ % cards_.size()];
-  if (presenter) presenter(card, [post = post_, closed = std::move(closed)] { post(closed); });
-  else post_(std::move(closed));
+HouseCard DefaultRewardedCard() {
+  HouseCard card;
+  card.title = "ADCARD_REWARDED_TITLE";
+  card.text = "ADCARD_REWARDED_TEXT";
+  card.colour = "#7b2d26";
+  card.format = "rewarded";
+  card.countdown = 5;
+  return card;
+}
+
+void OfflineAdSdk::Present(const std::string& format, std::function<void()> watched, std::function<void()> closed) {
+  std::vector<const HouseCard*> fitting;
+  for (const HouseCard& c : cards_)
+    if (c.format == format) fitting.push_back(&c);
+  const HouseCard fallback = DefaultRewardedCard();
+  const HouseCard* card = nullptr;
+  if (format == "rewarded") card = fitting.empty() ? &fallback : fitting[nextRewardedCard_++ % fitting.size()];
+  else card = fitting.empty() ? &cards_[nextCard_++ % cards_.size()] : fitting[nextCard_++ % fitting.size()];
+  auto posted = [post = post_](std::function<void()> f) -> std::function<void()> {
+    if (!f) return nullptr;
+    return [post, f = std::move(f)] { post(f); };
+  };
+  if (presenter) {
+    presenter(*card, posted(std::move(watched)), posted(std::move(closed)));
+  } else {
+    if (watched) post_(std::move(watched));
+    post_(std::move(closed));
+  }
 }
 
 HouseCard CardInLanguage(const HouseCard& card, const LanguageTemplate& language) {
@@ -141,7 +172,16 @@ std::vector<HouseCard> LoadHouseCards(const std::string& contentRoot) {
       if (!c.is_object() || !c.contains("title") || !c["title"].is_string())
         throw ContentError("content/ads/house_cards.json: /" + std::to_string(i) +
                            ": expected {\"title\": …, \"text\": …, \"colour\": …}");
-      cards.push_back({c["title"].get<std::string>(), c.value("text", ""), c.value("colour", "#2d6a4f")});
+      HouseCard card{c["title"].get<std::string>(), c.value("text", ""), c.value("colour", "#2d6a4f")};
+      card.format = c.value("format", "interstitial");
+      if (card.format != "interstitial" && card.format != "rewarded")
+        throw ContentError("content/ads/house_cards.json: /" + std::to_string(i) +
+                           "/format: expected \"interstitial\" or \"rewarded\"");
+      card.countdown = c.value("countdown", card.format == "rewarded" ? 5.0 : 0.0);
+      if (!(card.countdown >= 0 && card.countdown <= 60))
+        throw ContentError("content/ads/house_cards.json: /" + std::to_string(i) +
+                           "/countdown: expected seconds from 0 to 60");
+      cards.push_back(std::move(card));
     }
   } catch (const std::exception& e) {
     Log(std::string("House cards not loaded: ") + e.what());

@@ -2,7 +2,9 @@
 // The advertising SDK we ship: no network. A load completes (or, when configured so,
 // fails) after a short real-time delay; an "advertisement" is a house card from the
 // content shown full-screen with a close control by the front-end's presenter, or
-// shown and closed at once when nobody shows cards (the component tests).
+// shown and closed at once when nobody shows cards (the component tests). A rewarded
+// advertisement is a rewarded house card: it earns its reward once the player has
+// watched it through its countdown, and nothing when closed before.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +22,14 @@ struct HouseCard {
   std::string title;
   std::string text;
   std::string colour = "#2d6a4f";
+  /// "interstitial" or "rewarded": which advertisements the card stands in for.
+  std::string format = "interstitial";
+  /// Seconds of real time the card must be watched (rewarded cards).
+  double countdown = 0;
 };
+
+/// The rewarded card the offline SDK shows when the content holds none.
+HouseCard DefaultRewardedCard();
 
 struct OfflineAdSettings {
   double loadSeconds = 1.5;  // real time from LoadAd to the loaded event
@@ -34,8 +43,9 @@ class OfflineAdSdk : public AdSdk {
   OfflineAdSdk(std::function<void(std::function<void()>)> post, std::vector<HouseCard> cards);
 
   OfflineAdSettings settings;
-  /// Shows a card and calls `closed` when the player closes it. Unset: closed at once.
-  std::function<void(const HouseCard&, std::function<void()> closed)> presenter;
+  /// Shows a card, calls `watched` once the player has watched it through its
+  /// countdown and `closed` when the player closes it. Unset: watched and closed at once.
+  std::function<void(const HouseCard&, std::function<void()> watched, std::function<void()> closed)> presenter;
 
   void Initialize(std::function<void()> onComplete) override;
   std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
@@ -44,7 +54,9 @@ class OfflineAdSdk : public AdSdk {
 
   // Used by the ad objects.
   void ScheduleLoad(std::function<void(bool ok, const std::string& message)> done);
-  void Present(std::function<void()> closed);
+  /// Shows the next card of `format` (any card when the content has none of it;
+  /// the default rewarded card for a rewarded one).
+  void Present(const std::string& format, std::function<void()> watched, std::function<void()> closed);
 
  private:
   struct PendingLoad {
@@ -54,11 +66,13 @@ class OfflineAdSdk : public AdSdk {
   std::function<void(std::function<void()>)> post_;
   std::vector<HouseCard> cards_;
   size_t nextCard_ = 0;
+  size_t nextRewardedCard_ = 0;
   std::vector<PendingLoad> pending_;
   double now_ = 0;
 };
 
-/// Reads content/ads/house_cards.json: [{"title": KEY, "text": KEY, "colour": "#rrggbb"}].
+/// Reads content/ads/house_cards.json: [{"title": KEY, "text": KEY, "colour": "#rrggbb"}];
+/// a rewarded card adds "format": "rewarded" and "countdown": seconds.
 /// A missing or broken file gives one plain card (the game's name and a thank-you)
 /// and a log line.
 std::vector<HouseCard> LoadHouseCards(const std::string& contentRoot);
