@@ -164,14 +164,14 @@ TEST(CommandLine, ALostLevelsPlayOnOfferTakesScriptedTapsOnItsButtonsAndItsCard)
     const char* outcome;
   };
   const Case cases[] = {
-      {"watched", "at 18 tap 760 345\nat 24.5 tap 1824 984\nat 26.5333 tap\n", {"offered", "accepted", "rewarded"}, "win"},
-      {"closed early", "at 18 tap 760 345\nat 20 tap 1824 984\n", {"offered", "accepted"}, "lose"},
-      {"declined", "at 18 tap 1190 345\n", {"offered", "declined"}, "lose"},
+      {"watched", "at 18.8833 tap 760 345\nat 25.3833 tap 1824 984\nat 27.45 tap\n", {"offered", "accepted", "rewarded"}, "win"},
+      {"closed early", "at 18.8833 tap 760 345\nat 20.8833 tap 1824 984\n", {"offered", "accepted"}, "lose"},
+      {"declined", "at 18.8833 tap 1190 345\n", {"offered", "declined"}, "lose"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
-    dir.Write("play.input", std::string("at 3.0 tap\nat 8.0 tap\nat 13 tap\n") + c.taps);
+    dir.Write("play.input", std::string("ideas all\nat 3.0 tap\nat 8.0 tap\nat 13 tap\n") + c.taps);
     const std::string data = dir.str() + "/data";
     auto run = [&](const std::string& mode) {
       std::filesystem::remove_all(data);

@@ -187,8 +187,8 @@ TEST_F(EveryWordTest, TheHouseCardsReadInEveryLanguage) {
     if (text.is_string()) german.texts[key] = text.get<std::string>();
   OfflineAdSdk sdk([](std::function<void()> f) { f(); }, {});
   HouseCard fallback;
-  sdk.presenter = [&](const HouseCard& c, std::function<void()>) { fallback = c; };
-  sdk.Present([] {});
+  sdk.presenter = [&](const HouseCard& c, std::function<void()>, std::function<void()>) { fallback = c; };
+  sdk.Present("interstitial", nullptr, [] {});
   EXPECT_EQ(CardInLanguage(fallback, german).title, "Vornik");
   EXPECT_EQ(CardInLanguage(fallback, german).text, "Danke f\u00fcrs Spielen!");
 }
