@@ -33,6 +33,8 @@ class SpriteTextures {
   /// baked picture), one per line naming the file, and forgets them.
   std::string TakeProblems();
 
+  /// Whether the sprite's texture has been made (it was drawn).
+  bool Holds(const SpriteDef* sprite) const { return textures_.count(sprite) != 0; }
   /// Sprites loaded from baked pictures and sprites painted, so far.
   int baked() const { return baked_; }
   int painted() const { return painted_; }
