@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/notice.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/scene/load_context.h"
 #include "platform/sdl/view_fit.h"
 
 namespace vornik {
