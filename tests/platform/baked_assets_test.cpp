@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Offscreen;
 using testing::PresentationFixture;
+using testing::Rgb;
 using testing::TempDir;
 
 // A disc with soft edges (partly transparent pixels) and a ring drawn over it; a
@@ -162,6 +163,38 @@ TEST(BakedSprites, ABakedPictureDrawsAsThePaintedSpriteAndABadOneIsPaintedAndNam
       EXPECT_EQ(d.problems, "");
     }
   }
+}
+
+// A definition changed while the game runs (a live reload) is painted afresh: its old
+// baked picture is not its picture any more.
+TEST(BakedSprites, ASpriteRedefinedWhileRunningIsPaintedNotTakenFromTheOldBake) {
+  PresentationFixture f;
+  f.content.Write("sprites/art.json", Sprites("#e04040"));
+  ASSERT_EQ(f.LoadScene(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
+         {"type": "Image", "sprite": "disc"}]}]}])"),
+            "");
+  TempDir baked;
+  ASSERT_EQ(BakeContent(f.content.str(), baked.path()).problems, "");
+  Offscreen out(480, 270);
+  FramePresenter presenter(out.renderer, f.engine, baked.str());
+  presenter.Prepare();
+  f.Frames(1);
+  presenter.Draw(out.Full());
+  EXPECT_EQ(presenter.sprites().baked(), 1);
+  const Rgb before = out.At(240, 135);
+
+  f.content.Write("sprites/art.json", Sprites("#40e040"));
+  ReplaceCachedLibrary<SpriteLibrary>(f.content.str(), SpriteLibrary::Load(f.content.str()));
+  f.engine.scenes.LoadSceneNow(0);
+  f.Frames(1);
+  presenter.Draw(out.Full());
+  EXPECT_EQ(presenter.sprites().baked(), 1);
+  EXPECT_EQ(presenter.sprites().painted(), 1);
+  const Rgb after = out.At(240, 135);
+  // The disc's red part turned green.
+  EXPECT_LT(after.r, before.r - 20);
+  EXPECT_GT(after.g, before.g + 20);
 }
 
 // The shipped menu draws from the build's bake alone and never makes the snow
