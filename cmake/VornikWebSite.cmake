@@ -1,8 +1,13 @@
 # The static site of the browser build: index.html (the page), index.js, index.wasm and
-# index.data (the content folder as /content and the fonts as /fonts, preloaded), and
-# plays/ with the stored plays that the page address can name.
+# index.data (the content folder as /content, the baked sprites and sounds as /baked
+# and the fonts as /fonts, preloaded), and plays/ with the stored plays that the page
+# address can name.
 set(VORNIK_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the site is written")
 set(VORNIK_WEB_FONTS "" CACHE STRING "Font files bundled with the page (a list)")
+# The page cannot run the baker itself: it ships what the desktop build baked from the
+# same content (the keys are the same in every build).
+set(VORNIK_WEB_BAKED "${CMAKE_SOURCE_DIR}/build/baked" CACHE PATH
+    "Baked sprites and sounds of a desktop build (its vornik_bake target) shipped with the page")
 if(NOT VORNIK_WEB_FONTS)
   message(FATAL_ERROR "VORNIK_WEB_FONTS names no font: the page would have no texts")
 endif()
@@ -20,6 +25,14 @@ vornik_link_whole(vornik_web vornik_game vornik_engine)
 
 set(page "${CMAKE_SOURCE_DIR}/src/platform/web/page.html")
 set(preload "--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+if(IS_DIRECTORY "${VORNIK_WEB_BAKED}/sprites")
+  string(APPEND preload " --preload-file ${VORNIK_WEB_BAKED}@/baked")
+  file(GLOB_RECURSE baked_files CONFIGURE_DEPENDS "${VORNIK_WEB_BAKED}/*")
+else()
+  message(WARNING "No baked sprites in ${VORNIK_WEB_BAKED}: the page paints and synthesises them at its start. "
+                  "Build the desktop game first (cmake --build build), or set VORNIK_WEB_BAKED.")
+  set(baked_files "")
+endif()
 foreach(font ${VORNIK_WEB_FONTS})
   get_filename_component(name "${font}" NAME)
   string(APPEND preload " --preload-file ${font}@/fonts/${name}")
@@ -48,4 +61,4 @@ add_custom_target(vornik_site ALL
   DEPENDS vornik_web ${content_files}
   COMMENT "The site in ${VORNIK_WEB_SITE}")
 # The data file is made at link time: a content change relinks.
-set_property(TARGET vornik_web APPEND PROPERTY LINK_DEPENDS ${content_files})
+set_property(TARGET vornik_web APPEND PROPERTY LINK_DEPENDS ${content_files} ${baked_files})

@@ -68,6 +68,9 @@ CommandLine::CommandLine(Options& o)
   app.add_option("--input", o.inputFile, "Scripted input file")->check(CLI::ExistingFile);
   app.add_flag("--trace", o.trace, "Write the trace of game events as JSON lines on standard output");
   app.add_option("--content", o.contentDir, "Content folder (default: the game's own)")->check(CLI::ExistingDirectory);
+  app.add_option("--baked", o.bakedDir,
+                 "Folder of baked sprites and sounds (default: the game's own); what it lacks is drawn "
+                 "and synthesised at the start");
   app.add_option("--data-dir", o.dataDir, "Keep saves and preferences in this folder");
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--lang", o.lang, "Language code (en, de, fr, …) instead of the system's");

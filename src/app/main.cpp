@@ -1,4 +1,4 @@
-// vornik: the game, its headless runner, its save tool and its level solver.
+// vornik: the game, its headless runner, its save tool, its level solver and its baker.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/options.h"
 #include "app/run_game.h"
+#include "tools/bake/bake_command.h"
 #include "tools/save/save_tool.h"
 #include "tools/solver/solve_command.h"
 
@@ -14,13 +15,29 @@ namespace fs = std::filesystem;
 
 namespace vornik {
 
-std::string DefaultContentDir(const char* argv0) {
+namespace {
+
+fs::path ProgramFolder(const char* argv0) {
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0);
-  fs::path installed = (exe.parent_path() / VORNIK_INSTALLED_CONTENT).lexically_normal();
+  return exe.parent_path();
+}
+
+}  // namespace
+
+std::string DefaultContentDir(const char* argv0) {
+  fs::path installed = (ProgramFolder(argv0) / VORNIK_INSTALLED_CONTENT).lexically_normal();
   if (fs::is_regular_file(installed / "build.json")) return installed.string();
   return VORNIK_SOURCE_CONTENT;
+}
+
+std::string DefaultBakedDir(const char* argv0) {
+  // Installed content comes with its baked assets; the build's go with the source's.
+  fs::path installed = (ProgramFolder(argv0) / VORNIK_INSTALLED_CONTENT).lexically_normal();
+  if (fs::is_regular_file(installed / "build.json"))
+    return (ProgramFolder(argv0) / VORNIK_INSTALLED_BAKED).lexically_normal().string();
+  return VORNIK_BUILT_BAKED;
 }
 
 }  // namespace vornik
@@ -30,6 +47,7 @@ int main(int argc, char** argv) {
   Options o;
   CommandLine commandLine(o);
   SolveCommand solve(commandLine.app());
+  BakeCommand bake(commandLine.app());
   ParsedCommandLine parsed = commandLine.Parse(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.command) {
     case Command::Exit: return parsed.status;
@@ -38,6 +56,8 @@ int main(int argc, char** argv) {
     case Command::Game: break;
   }
   if (o.contentDir.empty()) o.contentDir = DefaultContentDir(argv[0]);
+  if (o.bakedDir.empty()) o.bakedDir = DefaultBakedDir(argv[0]);
+  if (bake.chosen()) return bake.Run(o.contentDir, std::cout, std::cerr);
   if (solve.chosen()) return solve.Run(o.contentDir, std::cout, std::cerr);
   return RunGame(o);
 }

@@ -17,6 +17,7 @@ struct Options {
   bool trace = false;
   std::ostream* traceStream = nullptr;  // where the trace goes; null: standard output
   std::string contentDir;  // empty: the default content folder
+  std::string bakedDir;    // baked sprites and sounds; empty: the default baked folder
   std::string dataDir;     // empty: the user's folders
   std::optional<unsigned> seed;
   std::string lang;  // empty: the system's language
@@ -38,6 +39,10 @@ struct Options {
 /// The content folder used when --content is not given: the installed one next to the
 /// program, else the source tree's.
 std::string DefaultContentDir(const char* argv0);
+
+/// The baked assets used when --baked is not given: the installed ones next to the
+/// program, else the build's.
+std::string DefaultBakedDir(const char* argv0);
 
 /// "WxH" (each from 16 to 8192) as a width and height; false for anything else.
 bool ParseScreenSize(const std::string& text, int& width, int& height);

@@ -126,6 +126,7 @@ int RunGame(const Options& o) {
     run.screenshotFile = o.screenshot;
     run.seconds = o.seconds;
     run.stats = o.stats;
+    run.bakedDir = o.bakedDir;
     run.script = std::move(script);
     run.frames = o.frames;
     run.connectCards = [&engine](CardOverlay::ShowCard show) { ShowHouseCardsThrough(engine, std::move(show)); };
@@ -136,7 +137,9 @@ int RunGame(const Options& o) {
     if (o.watch) {
       reload.emplace(engine);
       // Four looks a second at the files: quick enough after a save, and cheap.
-      run.beforeFrame = [&reload, &engine] { return engine.time.frameCount() % 15 == 0 && reload->Poll(); };
+      run.beforeFrame = [&reload, &engine] {
+        if (engine.time.frameCount() % 15 == 0) reload->Poll();
+      };
       run.notice = [&reload] { return reload->Notice(); };
     }
     if (recorder || reload)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <regex>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -78,6 +79,44 @@ std::vector<std::string> TraceLines(const std::string& out) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("{\"frame\"", 0) == 0) lines.push_back(line);
   return lines;
+}
+
+// --stats tells what the start cost and where its sprites came from: the build's own
+// bake by default, where nothing of the first frame is painted; a folder without baked
+// files paints the same sprites. `vornik bake` fills such a folder, a second bake
+// makes nothing, and a content error is named and exits 2.
+TEST(CommandLine, TheStartLoadsTheBuildsBakeAndPaintsWhatABakedFolderLacks) {
+  testing::TempDir dir;
+  auto start = [&](const std::string& extra) {
+    std::filesystem::remove_all(dir.path() / "data");
+    Outcome run = Vornik("--level 1:4 --screenshot " + dir.str() + "/shot.png --frames 1 --size 320x180 --stats " +
+                         "--data-dir " + dir.str() + "/data " + extra);
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::smatch m;
+    std::regex line(R"(start: cpu_s=[0-9.]+ sprites_baked=([0-9]+) sprites_painted=([0-9]+) sounds_baked=0 sounds_synthesised=0)");
+    EXPECT_TRUE(std::regex_search(run.out, m, line)) << run.out;
+    return std::pair<int, int>{std::stoi(m[1]), std::stoi(m[2])};
+  };
+  const auto built = start("");
+  EXPECT_GT(built.first, 5);
+  EXPECT_EQ(built.second, 0) << "every sprite of the first frame is in the build's bake";
+  EXPECT_EQ(start("--baked " + dir.str() + "/empty"), std::make_pair(0, built.first));
+
+
+  // The baker on a content of one sprite and one sound: made, then kept.
+  dir.Write("small/sprites/art.json", R"({"sprites": {"dot": {"size": [1, 1], "layers": [{"shape": "Ellipse",
+      "at": [0.5, 0.5], "size": [1, 1], "fill": {"colors": ["#ff8000"]}}]}}})");
+  dir.Write("small/audio/sfx.json", R"({"clips": {"tick": {"synth": "Click", "length": 0.05}}})");
+  const std::string bake = "--content " + dir.str() + "/small bake --out " + dir.str() + "/small-baked";
+  Outcome first = Vornik(bake);
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out, "baked: 2 made, 0 kept, 0 removed into " + dir.str() + "/small-baked\n");
+  Outcome again = Vornik(bake);
+  EXPECT_EQ(again.out, "baked: 0 made, 2 kept, 0 removed into " + dir.str() + "/small-baked\n");
+  dir.Write("small/sprites/art.json", R"({"sprites": {"dot": {"size": [0, 1]}}})");
+  Outcome broken = Vornik(bake);
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.out.find("small/sprites/art.json: /sprites/dot/size"), std::string::npos) << broken.out;
 }
 
 // A play recorded in a screenshot run replays headless to the same trace; the data

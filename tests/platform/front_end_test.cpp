@@ -33,47 +33,15 @@
 #include "platform/sdl/sdl_runner.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/view_fit.h"
+#include "platform/offscreen.h"
 
 namespace vornik {
 namespace {
 
 using testing::PresentationFixture;
 using testing::TempDir;
-
-struct Rgb {
-  int r, g, b;
-};
-
-/// An offscreen image with a software renderer drawing into it.
-class Offscreen {
- public:
-  Offscreen(int w, int h) {
-    SDL_Init(0);
-    if (!TTF_WasInit()) TTF_Init();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  }
-  ~Offscreen() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  Rgb At(int x, int y) const { return Read(surface, x, y); }
-  static Rgb Read(SDL_Surface* s, int x, int y) {
-    Uint32 v = 0;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    std::memcpy(&v, p, s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(v, s->format, &r, &g, &b);
-    return {r, g, b};
-  }
-  std::vector<Uint32> Pixels() const {
-    auto* p = static_cast<const Uint32*>(surface->pixels);
-    return {p, p + surface->w * surface->h};
-  }
-  SDL_Rect Full() const { return {0, 0, surface->w, surface->h}; }
-  SDL_Surface* surface;
-  SDL_Renderer* renderer;
-};
+using testing::Offscreen;
+using testing::Rgb;
 
 // --- Where the picture goes, and where a click lands ----------------------------------
 
@@ -639,6 +607,7 @@ TEST(ScreenshotTest, TheFirstLevelShowsSkyGroundAndTheScore) {
   LaunchGame(engine, VORNIK_SOURCE_CONTENT, start);
   SdlRunOptions o;
   o.screenshotFile = (dir.path() / "shot.png").string();
+  o.bakedDir = VORNIK_BINARY_DIR "/baked";
   o.seconds = 4;
   o.width = 480;
   o.height = 270;
@@ -676,6 +645,7 @@ TEST(WindowTest, AFrameLimitEndsAWindowRun) {
   SdlRunOptions o;
   o.frames = 12;
   o.seconds = 30;  // a run that ignored the frame limit would end here
+  o.bakedDir = VORNIK_BINARY_DIR "/baked";
   o.width = 480;
   o.height = 270;
 #ifdef VORNIK_LEAK_CHECKED

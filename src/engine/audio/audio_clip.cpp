@@ -56,6 +56,7 @@ std::unique_ptr<AudioLibrary> AudioLibrary::Load(const std::string& contentRoot)
                       AudioClipDef clip;
                       clip.name = name;
                       clip.definedIn = file;
+                      clip.definition = value.dump();
                       FieldCodec<AudioClipDef>::Read(value, clip, c, p);
                       if (!clip.file.empty() && !fs::is_regular_file(fs::path(contentRoot) / clip.file))
                         c.Error(p + "/file", "no sound file \"" + clip.file + "\" in the content folder");

@@ -46,6 +46,8 @@ struct AudioClipDef {
   std::string name;
   std::string definedIn;  // for messages
   std::string file;       // content-relative sound file; empty: synthesised
+  /// The description as the content gives it: what its baked sound is keyed by.
+  std::string definition;
   SynthKind synth = SynthKind::Knock;
   /// Seconds. For music, worked out from the tracks.
   float length = 0.3f;

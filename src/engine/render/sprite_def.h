@@ -72,6 +72,9 @@ struct SpriteDef {
   /// Nine-slice borders in texture pixels (left, bottom, right, top): UI images of
   /// type Sliced keep them unscaled. Empty: no slicing.
   std::vector<float> border;
+  /// The description as the content gives it, its base's first: everything that
+  /// decides its pixels, which its baked picture is keyed by.
+  std::string definition;
 
   int PixelWidth() const;
   int PixelHeight() const;

@@ -56,6 +56,7 @@ void Resolve(const std::string& name, const std::map<std::string, RawSprite>& ra
   FieldCodec<SpriteDef>::Read(r.desc, def, c, r.jsonPath);
   def.name = name;
   def.file = r.file;
+  def.definition += r.desc.dump() + "\n";
   if (def.size.x <= 0 || def.size.y <= 0) c.Error(r.jsonPath + "/size", "a sprite needs a positive width and height");
   if (def.pixelsPerUnit <= 0) c.Error(r.jsonPath + "/pixelsPerUnit", "must be positive");
   if (!def.border.empty() && def.border.size() != 4)

@@ -15,20 +15,12 @@
 
 namespace vornik {
 
-FramePresenter::FramePresenter(SDL_Renderer* renderer, Engine& engine)
-    : renderer_(renderer), engine_(engine), sprites_(renderer), text_(renderer) {
+FramePresenter::FramePresenter(SDL_Renderer* renderer, Engine& engine, const std::string& bakedDir)
+    : renderer_(renderer), engine_(engine), sprites_(renderer, engine.content.root(), bakedDir), text_(renderer) {
   text_.SetOnDestroy([this](SDL_Texture* t) { Forget(t); });
 }
 
-std::string FramePresenter::Prepare() { return PrepareSprites() + text_.LoadFonts(engine_.content.root()); }
-
-std::string FramePresenter::PrepareSprites() {
-  try {
-    return sprites_.Prepare(SpriteLibrary::For(engine_.content.root()), engine_.content.root());
-  } catch (const ContentError& e) {
-    return std::string(e.what()) + "\n";
-  }
-}
+std::string FramePresenter::Prepare() { return text_.LoadFonts(engine_.content.root()); }
 
 namespace {
 // Scaled copies kept for the sprites in view; older ones go when the budget is spent.

@@ -25,15 +25,20 @@ struct WidgetBox;
 
 class FramePresenter {
  public:
-  FramePresenter(SDL_Renderer* renderer, Engine& engine);
+  /// Draws with the sprites' baked pictures of `bakedDir` (empty: every sprite is
+  /// painted from its definition).
+  FramePresenter(SDL_Renderer* renderer, Engine& engine, const std::string& bakedDir = {});
   ~FramePresenter();
   FramePresenter(const FramePresenter&) = delete;
   FramePresenter& operator=(const FramePresenter&) = delete;
 
-  /// Makes the sprite textures and finds the fonts; returns the problems found.
+  /// Finds the fonts; returns the problems found. The sprites' textures are made as
+  /// the scenes first draw them.
   std::string Prepare();
-  /// Makes the textures of sprites that have none yet (definitions read again).
-  std::string PrepareSprites();
+  /// The problems met while drawing since the last call (a sprite's picture that
+  /// cannot be read), one per line, and forgets them.
+  std::string TakeProblems() { return sprites_.TakeProblems(); }
+  const SpriteTextures& sprites() const { return sprites_; }
   /// Draws the frame into `view` (the letterboxed game area, in renderer pixels).
   void Draw(const SDL_Rect& view);
   /// Draws a card over the whole view (after Draw, before presenting).

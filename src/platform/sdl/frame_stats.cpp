@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace vornik {
 
@@ -26,5 +27,14 @@ std::string FrameStats::Line() const {
   std::snprintf(buf, sizeof buf, "frames=%zu avg_ms=%.2f p99_ms=%.2f", samples_.size(), Average(), Percentile(99));
   return buf;
 }
+
+std::string StartFigures::Line() const {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "start: cpu_s=%.3f sprites_baked=%d sprites_painted=%d sounds_baked=%d sounds_synthesised=%d",
+                cpuSeconds, spritesBaked, spritesPainted, soundsBaked, soundsSynthesised);
+  return buf;
+}
+
+double ProcessCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 }  // namespace vornik

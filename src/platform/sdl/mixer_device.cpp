@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/audio/baked_sound.h"
 #include "engine/audio/synth.h"
+#include "engine/io/files.h"
 #include "engine/core/vector.h"
 
 namespace vornik {
@@ -84,42 +86,65 @@ MixerDevice::~MixerDevice() {
   }
 }
 
-std::string MixerDevice::Prepare(const AudioLibrary& library, const std::string& contentRoot) {
-  std::string problems;
-  if (!open_) return problems;
+void MixerDevice::Use(const std::string& contentRoot, const std::filesystem::path& bakedDir) {
+  contentRoot_ = contentRoot;
+  bakedDir_ = bakedDir;
+}
+
+std::string MixerDevice::TakeProblems() {
+  std::string out;
+  out.swap(problems_);
+  return out;
+}
+
+Mix_Chunk* MixerDevice::Make(const AudioClipDef& clip) {
+  if (!clip.file.empty()) {
+    std::string path = (std::filesystem::path(contentRoot_) / clip.file).string();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) problems_ += clip.definedIn + ": /clips/" + clip.name + "/file: cannot read: " + Mix_GetError() + "\n";
+    return chunk;
+  }
+  if (!bakedDir_.empty()) {
+    const std::filesystem::path baked = bakedDir_ / BakedSoundFile(clip);
+    std::error_code ec;
+    if (std::filesystem::exists(baked, ec)) {
+      // A minute of music is some megabytes; nothing else of that size is read.
+      Result<Bytes> bytes = ReadFile(baked, std::size_t{1} << 30);
+      Result<std::vector<float>> mono = bytes ? DecodeMonoWav(*bytes, kSynthSampleRate)
+                                              : Result<std::vector<float>>(Error{bytes.ErrorMessage()});
+      if (mono) {
+        ++baked_;
+        return ChunkOf(*mono);
+      }
+      problems_ += (bytes ? baked.string() + ": " : std::string()) + mono.ErrorMessage() + "; synthesising clip \"" +
+                   clip.name + "\" instead\n";
+    }
+  }
+  ++synthesised_;
+  return ChunkOf(BakeableSamples(clip, kSynthSampleRate));
+}
+
+Mix_Chunk* MixerDevice::ChunkOf(const std::vector<float>& mono) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
-  for (auto& [name, clip] : library.all()) {
-    if (chunks_.count(&clip)) continue;
-    Mix_Chunk* chunk = nullptr;
-    if (!clip.file.empty()) {
-      std::string path = (std::filesystem::path(contentRoot) / clip.file).string();
-      chunk = Mix_LoadWAV(path.c_str());
-      if (!chunk) problems += clip.definedIn + ": /clips/" + name + "/file: cannot read: " + Mix_GetError() + "\n";
-    } else {
-      // Synthesised mono floats to the mixer's own format, through SDL's converter.
-      std::vector<float> mono = Synthesize(clip, kSynthSampleRate);
-      std::vector<float> stereo(mono.size() * 2);
-      for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = std::clamp(mono[i], -1.0f, 1.0f);
-      SDL_AudioCVT cvt;
-      SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 2, kSynthSampleRate, format, static_cast<Uint8>(channels), freq);
-      std::vector<Uint8> bytes(stereo.size() * sizeof(float) * static_cast<size_t>(std::max(1, cvt.len_mult)));
-      std::memcpy(bytes.data(), stereo.data(), stereo.size() * sizeof(float));
-      int len = static_cast<int>(stereo.size() * sizeof(float));
-      if (cvt.needed) {
-        cvt.buf = bytes.data();
-        cvt.len = len;
-        SDL_ConvertAudio(&cvt);
-        len = cvt.len_cvt;
-      }
-      bytes.resize(static_cast<size_t>(len));
-      buffers_.push_back(std::move(bytes));
-      chunk = Mix_QuickLoad_RAW(buffers_.back().data(), static_cast<Uint32>(buffers_.back().size()));
-    }
-    chunks_[&clip] = chunk;
+  // Mono floats to the mixer's own format, through SDL's converter.
+  std::vector<float> stereo(mono.size() * 2);
+  for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+  SDL_AudioCVT cvt;
+  SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 2, kSynthSampleRate, format, static_cast<Uint8>(channels), freq);
+  std::vector<Uint8> bytes(stereo.size() * sizeof(float) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+  std::memcpy(bytes.data(), stereo.data(), stereo.size() * sizeof(float));
+  int len = static_cast<int>(stereo.size() * sizeof(float));
+  if (cvt.needed) {
+    cvt.buf = bytes.data();
+    cvt.len = len;
+    SDL_ConvertAudio(&cvt);
+    len = cvt.len_cvt;
   }
-  return problems;
+  bytes.resize(static_cast<size_t>(len));
+  buffers_.push_back(std::move(bytes));
+  return Mix_QuickLoad_RAW(buffers_.back().data(), static_cast<Uint32>(buffers_.back().size()));
 }
 
 void MixerDevice::LimitMix(void* self, Uint8* stream, int len) {
@@ -137,7 +162,8 @@ int MixerDevice::ChannelOf(int handle) const {
 int MixerDevice::Start(const AudioClipDef& clip, float volume, bool loop) {
   if (!open_) return -1;
   auto it = chunks_.find(&clip);
-  if (it == chunks_.end() || !it->second) return -1;
+  if (it == chunks_.end()) it = chunks_.emplace(&clip, Make(clip)).first;
+  if (!it->second) return -1;
   int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;
   Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));

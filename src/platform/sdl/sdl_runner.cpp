@@ -19,6 +19,7 @@
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/frame_stats.h"
 #include "platform/sdl/mixer_device.h"
+#include "platform/sdl/png_image.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/view_fit.h"
@@ -34,37 +35,6 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 
 void Report(const std::string& problems) {
   if (!problems.empty()) std::cerr << "vornik: " << problems;
-}
-
-// The image as PNG bytes in memory, so that the file is written whole or not at all
-// (a full disk leaves no truncated image behind and is reported).
-Result<Bytes> EncodePng(SDL_Surface* surface) {
-  Bytes bytes;
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return Error{std::string("cannot encode the image: ") + SDL_GetError()};
-  rw->hidden.unknown.data1 = &bytes;
-  rw->size = [](SDL_RWops* self) -> Sint64 {
-    return static_cast<Sint64>(static_cast<Bytes*>(self->hidden.unknown.data1)->size());
-  };
-  // The encoder only appends; a seek that asks where it is gets the end.
-  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-    const auto size = static_cast<Sint64>(static_cast<Bytes*>(self->hidden.unknown.data1)->size());
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
-    return SDL_SetError("the PNG encoder may only append");
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-    auto* out = static_cast<Bytes*>(self->hidden.unknown.data1);
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size * count);
-    return count;
-  };
-  rw->close = [](SDL_RWops* self) -> int {
-    SDL_FreeRW(self);
-    return 0;
-  };
-  if (IMG_SavePNG_RW(surface, rw, 1) != 0) return Error{std::string("cannot encode the image: ") + IMG_GetError()};
-  return bytes;
 }
 
 }  // namespace
@@ -103,7 +73,7 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
   }
   int status = 0;
   {
-    FramePresenter presenter(renderer, engine);
+    FramePresenter presenter(renderer, engine, o.bakedDir);
     Report(presenter.Prepare());
     // The headless runner plays the frames (their lengths, the script, the cards), so
     // that a screenshot run and a headless one play alike by construction.
@@ -124,6 +94,12 @@ int RunScreenshot(Engine& engine, SdlRunOptions& o) {
       presenter.DrawCard(runner.cards(), view);
       presenter.DrawGameNotice(Notice::Of(engine).Current(), view);
       stats.Add(Ms(t0, Clock::now()));
+      Report(presenter.TakeProblems());
+      if (i == 0 && o.stats) {
+        // No sound device offscreen: the sounds are neither loaded nor made.
+        StartFigures start{ProcessCpuSeconds(), presenter.sprites().baked(), presenter.sprites().painted(), 0, 0};
+        std::cout << start.Line() << '\n';
+      }
     }
     SDL_RenderPresent(renderer);
     if (o.connectCards) o.connectCards({});

@@ -37,16 +37,21 @@ struct SdlRunOptions {
   std::optional<long long> frames;  // also ends the run after this many frames
   int width = 1280;
   int height = 720;
-  bool stats = false;  // print "frames=N avg_ms=… p99_ms=…" at the end
+  /// Print, after the first frame, "start: cpu_s=… sprites_baked=… …" (what the start
+  /// cost and where its sprites and sounds came from), and "frames=N avg_ms=… p99_ms=…"
+  /// at the end.
+  bool stats = false;
+  /// The folder of baked sprites and sounds; empty, or a file missing in it: the
+  /// sprite is painted, the sound synthesised.
+  std::string bakedDir;
   InputScript script;
   /// Called with the card shower when the run starts, and with an empty one at its end.
   std::function<void(CardOverlay::ShowCard)> connectCards;
   /// Called after every frame with the frame's length in seconds of real time (a
   /// recorder of play keeps those that were not 1/60 s).
   std::function<void(double)> afterFrame;
-  /// Window: called before every frame; true when the content was loaded again (the
-  /// textures of new sprites are then made).
-  std::function<bool()> beforeFrame;
+  /// Window: called before every frame (a live reload looks at the files).
+  std::function<void()> beforeFrame;
   /// Window: while this gives text, it is shown over the game (a reload's content error).
   std::function<std::string()> notice;
 };

@@ -1,14 +1,17 @@
 #include "platform/sdl/sprite_textures.h"
 
-#include <filesystem>
 #include <vector>
 
 #include <SDL2/SDL_image.h>
 
+#include "engine/render/baked_sprite.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_raster.h"
+#include "platform/sdl/png_image.h"
 
 namespace vornik {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,34 +36,60 @@ SDL_Texture* Upload(SDL_Renderer* r, const RgbaImage& img) {
 
 }  // namespace
 
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const std::string& contentRoot, fs::path bakedDir)
+    : renderer_(renderer), contentRoot_(contentRoot), bakedDir_(std::move(bakedDir)) {}
+
 SpriteTextures::~SpriteTextures() {
   for (auto& [def, t] : textures_)
     if (t) SDL_DestroyTexture(t);
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
-std::string SpriteTextures::Prepare(const SpriteLibrary& library, const std::string& contentRoot) {
-  std::string problems;
+SDL_Texture* SpriteTextures::Dot() {
   if (!dot_) dot_ = Upload(renderer_, SoftDot(32));
-  for (auto& [name, def] : library.all()) {
-    if (textures_.count(&def)) continue;
-    SDL_Texture* t = nullptr;
-    if (!def.image.empty()) {
-      std::string path = (std::filesystem::path(contentRoot) / def.image).string();
-      t = IMG_LoadTexture(renderer_, path.c_str());
-      if (!t) problems += def.file + ": /sprites/" + name + "/image: cannot read \"" + def.image + "\": " + IMG_GetError() + "\n";
-      else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    } else {
-      t = Upload(renderer_, RasterizeSprite(def));
-    }
-    textures_[&def] = t;
-  }
-  return problems;
+  return dot_;
 }
 
-SDL_Texture* SpriteTextures::Of(const SpriteDef* sprite) const {
+SDL_Texture* SpriteTextures::Of(const SpriteDef* sprite) {
+  if (!sprite) return nullptr;
   auto it = textures_.find(sprite);
-  return it == textures_.end() ? nullptr : it->second;
+  if (it == textures_.end()) it = textures_.emplace(sprite, Make(*sprite)).first;
+  return it->second;
+}
+
+SDL_Texture* SpriteTextures::Make(const SpriteDef& def) {
+  if (!def.image.empty()) {
+    std::string path = (fs::path(contentRoot_) / def.image).string();
+    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
+    if (!t) problems_ += def.file + ": /sprites/" + def.name + "/image: cannot read \"" + def.image + "\": " + IMG_GetError() + "\n";
+    else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  }
+  if (!bakedDir_.empty()) {
+    const fs::path baked = bakedDir_ / BakedSpriteFile(def);
+    std::error_code ec;
+    if (fs::exists(baked, ec)) {
+      Result<RgbaImage> picture = ReadPng(baked);
+      if (picture && picture->width == def.PixelWidth() && picture->height == def.PixelHeight()) {
+        ++baked_;
+        return Upload(renderer_, *picture);
+      }
+      // Damaged or not this sprite's: painted instead, and said, so that it is rebaked.
+      problems_ += picture ? baked.string() + ": a picture of " + std::to_string(picture->width) + "x" +
+                                 std::to_string(picture->height) + ", not the " + std::to_string(def.PixelWidth()) +
+                                 "x" + std::to_string(def.PixelHeight()) + " of sprite \"" + def.name +
+                                 "\"; painting it instead\n"
+                           : picture.ErrorMessage() + "; painting sprite \"" + def.name + "\" instead\n";
+    }
+  }
+  ++painted_;
+  return Upload(renderer_, RasterizeSprite(def));
+}
+
+std::string SpriteTextures::TakeProblems() {
+  std::string out;
+  out.swap(problems_);
+  return out;
 }
 
 }  // namespace vornik

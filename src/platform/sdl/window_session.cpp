@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/notice.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/scene/load_context.h"
 #include "platform/sdl/view_fit.h"
 
 namespace vornik {
@@ -61,15 +60,11 @@ WindowSession::WindowSession(Engine& engine, SdlRunOptions& options, SDL_Window*
 }
 
 void WindowSession::Prepare() {
-  presenter_ = std::make_unique<FramePresenter>(renderer_, engine_);
+  presenter_ = std::make_unique<FramePresenter>(renderer_, engine_, options_.bakedDir);
   Report(presenter_->Prepare());
   mixer_ = std::make_unique<MixerDevice>();
   if (mixer_->ok()) {
-    try {
-      Report(mixer_->Prepare(AudioLibrary::For(engine_.content.root()), engine_.content.root()));
-    } catch (const ContentError& e) {
-      Report(std::string(e.what()) + "\n");
-    }
+    mixer_->Use(engine_.content.root(), options_.bakedDir);
     AudioSystem::Of(engine_).SetDevice(mixer_.get());
   } else {
     std::cerr << "vornik: no sound device (" << mixer_->error() << "); playing without sound\n";
@@ -171,7 +166,7 @@ bool WindowSession::Frame(const Clock& clock) {
   }
 
   auto t0 = std::chrono::steady_clock::now();
-  if (options_.beforeFrame && options_.beforeFrame()) Report(presenter_->PrepareSprites());
+  if (options_.beforeFrame) options_.beforeFrame();
   options_.script.Feed(clock.inputDue, cards_.showing() ? cards_.input() : engine_.input);
   input_.BeginFrame(clock.real);
   if (cards_.showing()) cards_.Update(clock.delta);
@@ -184,6 +179,13 @@ bool WindowSession::Frame(const Clock& clock) {
   presenter_->DrawGameNotice(Notice::Of(engine_).Current(), map.view);
   SDL_RenderPresent(renderer_);
   stats_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  Report(presenter_->TakeProblems());
+  if (mixer_->ok()) Report(mixer_->TakeProblems());
+  if (frames_ == 1 && options_.stats) {
+    StartFigures start{ProcessCpuSeconds(), presenter_->sprites().baked(), presenter_->sprites().painted(),
+                       mixer_->baked(), mixer_->synthesised()};
+    std::cout << start.Line() << std::endl;
+  }
   return engine_.fatalError().empty();
 }
 

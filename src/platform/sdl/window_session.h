@@ -23,7 +23,8 @@ class PreferenceStore;
 class WindowSession {
  public:
   /// Opens the window (full screen when the preference says so), its renderer and the
-  /// sound device, and prepares the art and sounds. Returns null, with the reason in
+  /// sound device, and finds the fonts; the art and sounds are made ready as they are
+  /// first drawn and played, from the options' baked folder where it has them. Returns null, with the reason in
   /// `error`, when no window can be opened. Problems with the content are reported on
   /// standard error and the game plays on without what failed.
   static std::unique_ptr<WindowSession> Open(Engine& engine, SdlRunOptions& options, std::string& error);

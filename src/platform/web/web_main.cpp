@@ -55,6 +55,7 @@ int main() {
   ParsedCommandLine parsed = commandLine.Parse(page.arguments);
   if (parsed.command != Command::Game) return parsed.status;
   o.contentDir = "/content";
+  o.bakedDir = "/baked";
   o.dataDir = kBrowserDataFolder;
   static PrefixedLines traceLines("trace ");
   static std::ostream traceStream(&traceLines);
