@@ -15,9 +15,11 @@ function(vornik_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vornik_test(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp under DIR.
+# vornik_test(NAME DIR [DEPS ...] [WHOLE ...] [PCH_FROM TARGET]): one GoogleTest executable of
+# every .cpp under DIR. PCH_FROM names a test program built with the same compile flags
+# whose precompiled header this one uses instead of making its own.
 function(vornik_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH_FROM" "DEPS;WHOLE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -26,6 +28,15 @@ function(vornik_test name dir)
   vornik_link_whole(${name} ${ARG_WHOLE})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The library headers nearly every test reads, parsed once instead of once per file:
+  # GoogleTest and nlohmann/json (which the engine's headers pull in) are about 2 of the
+  # 3 seconds that a test file's headers take to compile.
+  if(ARG_PCH_FROM)
+    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <filesystem>
+                              <functional> <memory> <string> <vector>)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VORNIK_SOURCE_CONTENT="${VORNIK_SOURCE_CONTENT}"
     VORNIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

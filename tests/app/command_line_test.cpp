@@ -126,8 +126,9 @@ TEST(CommandLine, APlayRecordedInAScreenshotRunReplaysHeadlessToTheSameTrace) {
   const std::string data = dir.str() + "/data", record = dir.str() + "/play.input";
   const std::string play = std::string(VORNIK_SOURCE_CONTENT) + "/plays/level_1_1.input";
   std::filesystem::create_directories(data);
-  Outcome shot = Vornik("--level 1:1 --input " + play + " --screenshot " + dir.str() + "/last.png --seconds 22 --record " +
-                        record + " --trace --data-dir " + data);
+  // The smallest picture: the trace does not depend on the window's size.
+  Outcome shot = Vornik("--level 1:1 --input " + play + " --screenshot " + dir.str() +
+                        "/last.png --size 320x180 --seconds 22 --record " + record + " --trace --data-dir " + data);
   ASSERT_EQ(shot.status, 0) << shot.out;
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);

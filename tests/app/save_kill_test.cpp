@@ -89,7 +89,10 @@ int Wait(pid_t pid) {
 }
 
 int RunProgram(const std::string& args) {
-  std::string command = std::string(VORNIK_BINARY_DIR) + "/src/vornik " + args + " > /dev/null 2>&1";
+  // Appended piece by piece: GCC 12 misreads the inlined chain of + as a copy out of bounds.
+  std::string command = VORNIK_BINARY_DIR "/src/vornik ";
+  command += args;
+  command += " > /dev/null 2>&1";
   int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

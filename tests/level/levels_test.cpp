@@ -260,7 +260,9 @@ TEST_P(ShippedLevel, ScriptedPlayWinsAndStoresTheNewBest) {
     for (const Json& e : game.events) {
       if (e["event"] == "marker" && e["action"] == "added") ++added;
       if (e["event"] != "shots") continue;
-      if (remaining >= 0) EXPECT_EQ(e["remaining"].get<int>(), std::max(0, remaining + added - 1));
+      if (remaining >= 0) {
+        EXPECT_EQ(e["remaining"].get<int>(), std::max(0, remaining + added - 1));
+      }
       remaining = e["remaining"].get<int>();
       added = 0;
     }

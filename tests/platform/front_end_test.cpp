@@ -633,8 +633,15 @@ TEST(ScreenshotTest, TheFirstLevelShowsSkyGroundAndTheScore) {
 
 TEST(WindowTest, AFrameLimitEndsAWindowRun) {
   // SDL's offscreen video driver stands in for a display, its dummy audio for a device.
+  // Drawn by SDL's software renderer into a plain surface: GL on the offscreen driver
+  // (for an accelerated renderer, or the window's surface as a texture) is the system's
+  // GL in software, Mesa's llvmpipe, which compiles its shaders for a minute under the
+  // sanitizers and leaves a thread per core running at exit, where the leak checker
+  // must stop them all.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   TempDir dir;
   Engine engine;
   engine.logToStderr = false;
@@ -660,6 +667,8 @@ TEST(WindowTest, AFrameLimitEndsAWindowRun) {
   EXPECT_EQ(engine.time.frameCount(), 12);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 // The font table refuses keys it does not know, as every content file does, and a

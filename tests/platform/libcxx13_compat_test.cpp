@@ -62,7 +62,7 @@ TEST(BrowserCharconv, ReadsWhatTheStandardLibraryReads) {
       EXPECT_EQ(got, expected) << text;
     }
   }
-  for (const char* text : {"", " 1", "+1", "abc", "0x10"}) {
+  for (const char* text : {"", " 1", "\t1", "\n1", "\r1", "\v1", "\f1", "+1", "abc", "0x10", "-0x10", "- 1"}) {
     const char* end = text + std::char_traits<char>::length(text);
     double expected = -1, got = -1;
     auto a = std::from_chars(text, end, expected);

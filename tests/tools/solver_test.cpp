@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -165,6 +167,32 @@ TEST_F(SolverOnFixture, SolveSeasonPrintsALinePerLevelAndWritesTheTable) {
             std::string::npos);
   EXPECT_NE(table.find("| 0-1 | TestLevel | 2 | 2 |"), std::string::npos) << table;
   EXPECT_NE(table.find("| 0-2 | TestLevel | 2 | 2 |"), std::string::npos) << table;
+}
+
+// A solve that fails (here on a content folder with no game in it) leaves nothing in
+// the temporary folder: not the catalogue's save folder, not a level's.
+TEST(SolveCommand, AFailedSolveLeavesNoTemporaryFolder) {
+  testing::TempDir tmp;
+  testing::TempDir content;
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ::setenv("TMPDIR", tmp.str().c_str(), 1);
+  for (std::vector<std::string> choice : {std::vector<std::string>{"--season", "0"}, {"--level", "0:0", "--write-play"}}) {
+    CLI::App app;
+    SolveCommand command(app);
+    std::vector<std::string> args = {"vornik", "solve", "--jobs", "2"};
+    args.insert(args.end(), choice.begin(), choice.end());
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    app.parse(static_cast<int>(argv.size()), argv.data());
+    std::ostringstream out, err;
+    EXPECT_NE(command.Run(content.str(), out, err), 0) << choice[0];
+    EXPECT_NE(err.str(), "") << choice[0];
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << choice[0] << " left "
+                                                      << std::filesystem::directory_iterator(tmp.path())->path();
+  }
+  if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
 }
 
 }  // namespace

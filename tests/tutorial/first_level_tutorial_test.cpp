@@ -248,7 +248,7 @@ TEST_F(FirstLevelTutorialTest, ControlsPressedEarlyPassAtOnce) {
 
 // A skip at any beat of the intro loads scene 2 at once; no later beat runs.
 TEST_F(FirstLevelTutorialTest, TheIntroSkippedAtAnyBeatLoadsSceneTwoAtOnce) {
-  for (const std::string& beat : {"fadeout", "entry1", "frzbyFinish", "clouds", "glows", "scare", "run", "fadein"}) {
+  for (const std::string beat : {"fadeout", "entry1", "frzbyFinish", "clouds", "glows", "scare", "run", "fadein"}) {
     SCOPED_TRACE(beat);
     Launch({kIntroScene, std::nullopt});
     ASSERT_TRUE(RunUntil([&] {

@@ -195,8 +195,9 @@ TEST_F(ShippedDialogsTest, NoLabelOfTheMenuOrALevelStaysInAnotherLanguage) {
   };
   auto expectAllInLanguage = [&](const Json& texts) {
     for (const auto& o : engine->world.objects())
-      if (const Text* t = o->GetComponent<Text>(); t && t->enabled() && o->activeInHierarchy())
+      if (const Text* t = o->GetComponent<Text>(); t && t->enabled() && o->activeInHierarchy()) {
         EXPECT_TRUE(ReadsInLanguage(t->text, texts)) << o->name << " shows \"" << t->text << "\"";
+      }
   };
   for (const char* lang : {"de", "fr"}) {
     SCOPED_TRACE(lang);

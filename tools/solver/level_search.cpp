@@ -1,7 +1,5 @@
 #include "tools/solver/level_search.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -12,6 +10,7 @@
 
 #include "level/level_manager.h"
 #include "tools/solver/fork_pool.h"
+#include "tools/solver/scratch_folder.h"
 #include "world/structure.h"
 
 namespace vornik {
@@ -20,24 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-/// A fresh save folder for one solve, removed with this object.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vornik-solve-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder in " + fs::temp_directory_path().string());
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string str() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 /// What one tap of a sweep led to, by the end of its turn.
 struct Candidate {
@@ -249,7 +230,7 @@ int RandomWins(LevelSession& s, const std::vector<Candidate>& sweep, const Searc
 }  // namespace
 
 LevelMeasure SolveLevel(LevelId id, const SearchOptions& o) {
-  ScratchFolder data;
+  ScratchFolder data("vornik-solve");
   LevelSession s(o.contentDir, data.str(), id);
   LevelMeasure m;
   m.id = id;
@@ -286,7 +267,7 @@ LevelMeasure SolveLevel(LevelId id, const SearchOptions& o) {
 }
 
 int ScanSingleTaps(LevelId id, const SearchOptions& o, int* sweepFrames) {
-  ScratchFolder data;
+  ScratchFolder data("vornik-solve");
   LevelSession s(o.contentDir, data.str(), id);
   const int frames = s.SweepFrames();
   if (sweepFrames) *sweepFrames = frames;

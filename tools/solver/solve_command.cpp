@@ -1,7 +1,5 @@
 #include "tools/solver/solve_command.h"
 
-#include <stdlib.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/io/files.h"
 #include "engine/scene/load_context.h"
+#include "tools/solver/scratch_folder.h"
 #include "tools/solver/stored_play.h"
 
 namespace vornik {
@@ -31,21 +30,14 @@ std::string Percent(double share) {
 /// The number of levels of `season` in the authored catalogue; -1 when there is no
 /// such season.
 int SeasonLevelCount(const std::string& contentDir, int season) {
-  std::string folder = (fs::temp_directory_path() / "vornik-catalogue-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) throw std::runtime_error("cannot make a temporary folder");
-  int count = -1;
-  {
-    Engine engine;
-    engine.logToStderr = false;
-    engine.application.dataDirectoryOverride = folder;
-    LaunchGame(engine, contentDir, {});
-    const auto& seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
-    if (season >= 0 && static_cast<size_t>(season) < seasons.size())
-      count = static_cast<int>(seasons[static_cast<size_t>(season)].levels.size());
-  }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  return count;
+  ScratchFolder folder("vornik-catalogue");
+  Engine engine;
+  engine.logToStderr = false;
+  engine.application.dataDirectoryOverride = folder.str();
+  LaunchGame(engine, contentDir, {});
+  const auto& seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
+  if (season < 0 || static_cast<size_t>(season) >= seasons.size()) return -1;
+  return static_cast<int>(seasons[static_cast<size_t>(season)].levels.size());
 }
 
 Status WriteText(const fs::path& path, const std::string& text) {

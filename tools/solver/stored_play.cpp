@@ -1,7 +1,5 @@
 #include "tools/solver/stored_play.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "platform/headless/headless_runner.h"
+#include "tools/solver/scratch_folder.h"
 
 namespace vornik {
 
@@ -32,13 +31,12 @@ std::string TapLines(const std::vector<long long>& tapFrames) {
 }
 
 ReplayedPlay ReplayTaps(const std::string& contentDir, LevelId id, const std::vector<long long>& tapFrames) {
-  std::string pattern = (fs::temp_directory_path() / "vornik-replay-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  ScratchFolder folder("vornik-replay");
   ReplayedPlay play;
   {
     Engine engine;
     engine.logToStderr = false;
-    engine.application.dataDirectoryOverride = pattern;
+    engine.application.dataDirectoryOverride = folder.str();
     bool away = true;  // the level has left the player's hands since the last charge
     long long lastCharge = 0;
     size_t nextTap = 0;
@@ -71,8 +69,6 @@ ReplayedPlay ReplayTaps(const std::string& contentDir, LevelId id, const std::ve
     limits.seconds = 60.0 * 30;
     runner.Run(limits);
   }
-  std::error_code ignored;
-  fs::remove_all(pattern, ignored);
   return play;
 }
 

@@ -36,7 +36,6 @@ class Animator : public Component {
   bool Play(const std::string& state);
 
   const std::string& currentStateName() const;
-  bool IsInState(const std::string& state) const { return currentStateName() == state; }
   /// Seconds into the current state's clip.
   float stateTime() const { return time_; }
   /// Every trigger sent, oldest first (the last 64), for tests and tools.

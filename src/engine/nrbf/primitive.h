@@ -167,7 +167,6 @@ class Primitive {
 
   bool AsBoolean() const { return raw_ != 0; }
   std::int32_t AsInt32() const { return std::int32_t(std::uint32_t(raw_)); }
-  std::int64_t AsInt64() const { return std::int64_t(raw_); }
   float AsSingle() const { return std::bit_cast<float>(std::uint32_t(raw_)); }
   double AsDouble() const { return std::bit_cast<double>(raw_); }
 

@@ -29,7 +29,6 @@ struct BodyLink {
   size_t index = 0;  // position in the world's list
 };
 
-inline BodyLink* LinkOf(b2Body* body) { return reinterpret_cast<BodyLink*>(body->GetUserData().pointer); }
 inline Collider2D* ColliderOf(b2Fixture* fixture) {
   return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }

@@ -181,20 +181,6 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   else b->ApplyForceToCenter(ToB2(force), true);
 }
 
-void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
-  b2Body* b = body();
-  if (!b || b->GetType() != b2_dynamicBody) return;
-  if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
-  else b->ApplyForce(ToB2(force), ToB2(worldPoint), true);
-}
-
-void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  b2Body* b = body();
-  if (!b || b->GetType() != b2_dynamicBody) return;
-  if (mode == ForceMode2D::Impulse) b->ApplyAngularImpulse(torque, true);
-  else b->ApplyTorque(torque, true);
-}
-
 void Rigidbody2D::SetGravityScale(float scale) {
   BodyDef2D::gravityScale = scale;
   if (b2Body* b = body()) {

@@ -70,8 +70,6 @@ class Rigidbody2D : public Component, public BodyDef2D {
   /// Force mode: the force acts over the next physics step. Impulse mode: the velocity
   /// changes at once. Wakes the body; ignored on a body that is not dynamic.
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
-  void AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
-  void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
   float gravityScale() const { return BodyDef2D::gravityScale; }
   void SetGravityScale(float scale);

@@ -59,7 +59,6 @@ class PreferenceStore {
   void SetFloat(const std::string& key, float value) { values_[key] = value; }
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   void DeleteKey(const std::string& key) { values_.erase(key); }
-  void DeleteAll() { values_.clear(); }
 
   /// Writes every entry to the file atomically (creating its folder if needed). On
   /// failure the old file is untouched and the error names the file. Refused after a

@@ -17,7 +17,6 @@ struct Affine2 {
     return {cs, sn, -sn, cs, 0, 0};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   /// First `o`, then this.
   Affine2 operator*(const Affine2& o) const {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,

@@ -75,9 +75,6 @@ class FieldRule {
     return Check([lo, hi](double v) { return v >= lo && v <= hi; },
                  "out of range (" + detail::NumberText(lo) + " to " + detail::NumberText(hi) + ")");
   }
-  FieldRule& Min(double lo) {
-    return Check([lo](double v) { return v >= lo; }, "below the least allowed value " + detail::NumberText(lo));
-  }
   /// Every number of the value is greater than 0 and at most `max` (sizes of shapes).
   FieldRule& Positive(double max) {
     return Check([max](double v) { return v > 0 && v <= max; },

@@ -18,7 +18,6 @@ class Selectable : public Component {
   /// Scale of the widget while pressed.
   float pressedScale = 0.94f;
 
-  bool IsPressed() const { return pressed_; }
   /// Interactable, enabled and on an active object.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   /// The tint the front-end applies to the widget's own graphic now.

@@ -246,7 +246,9 @@ TEST(LimiterTest, APileUpStaysUnderTheCeilingAndTheGainRecovers) {
   for (size_t i = 0; i < stereo.size(); ++i) ASSERT_LE(std::fabs(stereo[i]), 0.9f + 1e-6f) << i;
   for (size_t i = 0; i < 400; ++i) EXPECT_EQ(stereo[i], in[i]) << "quiet: untouched";
   for (size_t f = 400; f < stereo.size() / 2; ++f)
-    if (std::fabs(in[2 * f]) > 0.1f) ASSERT_NEAR(stereo[2 * f + 1] / stereo[2 * f], -0.5f, 1e-4f) << "one gain for both";
+    if (std::fabs(in[2 * f]) > 0.1f) {
+      ASSERT_NEAR(stereo[2 * f + 1] / stereo[2 * f], -0.5f, 1e-4f) << "one gain for both";
+    }
   EXPECT_GT(limiter.gain(), 0.98f) << "recovered within a second";
 }
 

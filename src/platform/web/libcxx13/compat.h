@@ -76,10 +76,11 @@ to_chars_result ToChars(char* first, char* last, T value, chars_format format, b
 
 template <class T>
 from_chars_result FromChars(const char* first, const char* last, T& value) {
-  // from_chars takes no leading space, no '+' and no hexadecimal prefix.
+  // from_chars takes no leading white space (strtod skips all of " \t\n\v\f\r"), no '+'
+  // and no hexadecimal prefix.
   char text[512];
   const size_t size = static_cast<size_t>(last - first);
-  if (size == 0 || size >= sizeof text || *first == ' ' || *first == '+' || *first == '\t' || *first == '\n')
+  if (size == 0 || size >= sizeof text || *first == '+' || memchr(" \t\n\v\f\r", *first, 6) != nullptr)
     return {first, errc::invalid_argument};
   memcpy(text, first, size);
   text[size] = 0;

@@ -1,9 +1,0 @@
-#include "ui/emptiness.h"
-
-#include "engine/scene/component_registry.h"
-
-namespace vornik {
-
-VORNIK_COMPONENT(Emptiness);
-
-}  // namespace vornik
