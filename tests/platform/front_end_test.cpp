@@ -300,7 +300,9 @@ TEST(CardOverlayTest, ACountdownCardIsWatchedOnceItsSecondsHaveRunOutAndNotWhenC
     cards.Close();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(watched, c.watched) << "closing never makes a card watched";
-    if (c.watched) EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
+    if (c.watched) {
+      EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
+    }
   }
 }
 

@@ -109,7 +109,9 @@ TEST_F(TutorialEndingsTest, AFirstShotThatWinsEndsTheTutorialCleanly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Launch(c.start);
-    if (c.highlightTaps) ASSERT_TRUE(UntilStage("Welcome"));
+    if (c.highlightTaps) {
+      ASSERT_TRUE(UntilStage("Welcome"));
+    }
     for (int i = 0; i < c.highlightTaps; ++i) Tap();
     ASSERT_TRUE(UntilStage("Step2"));
     ASSERT_TRUE(RunUntil([&] { return Level().gameState() == GameState::Charged; }));

@@ -24,15 +24,15 @@ struct CardContent {
   Color colour{0.18f, 0.42f, 0.31f, 1};
   /// The small mark in the corner that says this is an advertisement, in the player's
   /// language; none: no mark.
-  std::string badge;
+  std::string badge{};
   /// Seconds of real time the card must stay up to count as watched; 0: at once.
   double countdown = 0;
   /// Called once when the countdown has run out, while the card is still up.
-  std::function<void()> watched;
+  std::function<void()> watched{};
   /// The line under the words while the countdown runs (followed by the seconds
   /// left) and once it has run out.
-  std::string countdownText;
-  std::string watchedText;
+  std::string countdownText{};
+  std::string watchedText{};
 };
 
 /// "#rrggbb" (or "#rrggbbaa") as a colour; `fallback` for anything else.
