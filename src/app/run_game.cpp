@@ -16,9 +16,9 @@
 #include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sdl_runner.h"
 #include "services/ads/ad_service.h"
-#include "tools/recorder/play_ideas.h"
-#include "tools/recorder/play_recorder.h"
-#include "tools/watch/live_reload.h"
+#include "app/recorder/play_ideas.h"
+#include "app/recorder/play_recorder.h"
+#include "app/watch/live_reload.h"
 
 namespace vornik {
 

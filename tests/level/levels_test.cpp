@@ -39,7 +39,7 @@
 #include "level/shot_remaining.h"
 #include "platform/headless/headless_runner.h"
 #include "support/temp_content.h"
-#include "tools/recorder/play_ideas.h"
+#include "app/recorder/play_ideas.h"
 #include "tools/solver/stored_play.h"
 #include "world/structure.h"
 
