@@ -59,9 +59,7 @@ void LevelManager::Start() {
   gm->SelectLevelPlayedIn(engine().scenes.activeBuildIndex());
   selectedSeason_ = gm->selectedSeason;
   selectedLevel_ = gm->selectedLevel;
-  highScore = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
-                  .levels.at(static_cast<size_t>(selectedLevel_))
-                  .score;
+  highScore = gm->GameDataManager->LevelAt(selectedSeason_, selectedLevel_).score;
   const LanguageTemplate& texts = LoadedTexts();
   scoreText->text = texts.SCORE_TEXT + std::to_string(score);
   highScoreText->text = texts.HIGHSCORE_TEXT + std::to_string(highScore);
