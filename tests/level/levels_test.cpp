@@ -81,11 +81,30 @@ struct Game {
 };
 
 /// The authored catalogue, read from scene 0 of the shipped content.
-GameData AuthoredCatalogue() {
+GameData AuthoredCatalogue() { return vornik::AuthoredCatalogue(kContent.string()); }
+
+// The catalogue read from the content alone (as the solver and the benchmarks read it)
+// is the one a launched game holds before any save.
+TEST(ShippedLevels, TheCatalogueReadWithoutAGameIsTheLaunchedGamesOwn) {
   testing::TempDir data;
   Game game(data);
   LaunchGame(*game.engine, kContent.string(), {});
-  return game.catalogue();
+  const GameData launched = game.catalogue();
+  game.engine.reset();  // read with no engine running
+  EXPECT_EQ(AuthoredCatalogue(), launched);
+  EXPECT_GT(launched.seasons.size(), 1u);
+}
+
+TEST(ShippedLevels, ContentWhoseFirstSceneHoldsNoCatalogueIsRefusedNamingTheScene) {
+  testing::TempContent content;
+  content.AddScene(R"({"objects": [{"name": "Empty"}]})");
+  try {
+    vornik::AuthoredCatalogue(content.str());
+    FAIL() << "read a catalogue from a scene without one";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("scenes/scene0.json: no GameDataManager holds the level catalogue"), std::string::npos)
+        << e.what();
+  }
 }
 
 std::string Name(const ::testing::TestParamInfo<LevelId>& info) {

@@ -8,8 +8,6 @@
 #include <sstream>
 #include <thread>
 
-#include "core/game_data_manager.h"
-#include "core/game_manager.h"
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/io/files.h"
@@ -31,21 +29,9 @@ std::string Percent(double share) {
 /// The number of levels of `season` in the authored catalogue; -1 when there is no
 /// such season.
 int SeasonLevelCount(const std::string& contentDir, int season) {
-  std::string folder = (fs::temp_directory_path() / "vornik-catalogue-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) throw std::runtime_error("cannot make a temporary folder");
-  int count = -1;
-  {
-    Engine engine;
-    engine.logToStderr = false;
-    engine.application.dataDirectoryOverride = folder;
-    LaunchGame(engine, contentDir, {});
-    const auto& seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
-    if (season >= 0 && static_cast<size_t>(season) < seasons.size())
-      count = static_cast<int>(seasons[static_cast<size_t>(season)].levels.size());
-  }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  return count;
+  const GameData catalogue = AuthoredCatalogue(contentDir);
+  if (season < 0 || static_cast<size_t>(season) >= catalogue.seasons.size()) return -1;
+  return static_cast<int>(catalogue.seasons[static_cast<size_t>(season)].levels.size());
 }
 
 Status WriteText(const fs::path& path, const std::string& text) {
