@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_data_manager.h"
-#include "core/game_manager.h"
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "world/structure.h"
@@ -17,14 +15,7 @@ inline std::pair<int, int> BusiestLevel(const std::string& content, const std::s
   std::pair<int, int> best{1, 0};
   int most = -1;
   std::vector<size_t> levels;
-  {
-    Engine probe;
-    probe.logToStderr = false;
-    probe.application.dataDirectoryOverride = dataDir;
-    LaunchGame(probe, content, {});
-    for (const auto& season : GameManager::Instance()->GameDataManager->liveData.seasons)
-      levels.push_back(season.levels.size());
-  }
+  for (const auto& season : AuthoredCatalogue(content).seasons) levels.push_back(season.levels.size());
   // Each level as the game starts it: its pieces are those of the running scene.
   for (size_t s = 0; s < levels.size(); ++s)
     for (size_t l = 0; l < levels[s]; ++l) {

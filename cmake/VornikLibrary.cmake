@@ -55,9 +55,16 @@ function(vornik_link_whole target)
   target_link_libraries(${target} PRIVATE ${ARGN})
   # One option group: CMake de-duplicates repeated link options, which would leave all
   # but the first library outside the whole-archive region.
+  # A group of layers (vornik_layer_group) stands for its layers' archives.
   set(files "")
   foreach(lib ${ARGN})
-    string(APPEND files " $<TARGET_FILE:${lib}>")
+    get_target_property(parts ${lib} VORNIK_WHOLE_PARTS)
+    if(NOT parts)
+      set(parts ${lib})
+    endif()
+    foreach(part ${parts})
+      string(APPEND files " $<TARGET_FILE:${part}>")
+    endforeach()
   endforeach()
   target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${files} -Wl,--no-whole-archive")
 endfunction()

@@ -12,15 +12,12 @@ if(NOT VORNIK_WEB_FONTS)
   message(FATAL_ERROR "VORNIK_WEB_FONTS names no font: the page would have no texts")
 endif()
 
-file(GLOB web_tool_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/recorder/*.cpp"
-  "${CMAKE_SOURCE_DIR}/tools/watch/*.cpp")
-add_executable(vornik_web ${CMAKE_SOURCE_DIR}/src/platform/web/web_main.cpp
+add_executable(vornik_web ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/web/browser_storage.cpp ${CMAKE_SOURCE_DIR}/src/platform/web/page_query.cpp
-  ${app_sources} ${web_tool_sources})
-# The tools the game's run itself uses: the recorder of play and the live reload (the
-# page asks for neither; the other tools are subcommands a page has no use for).
-target_include_directories(vornik_web PRIVATE "${CMAKE_SOURCE_DIR}")
-target_link_libraries(vornik_web PRIVATE vornik_headless vornik_sdl CLI11::CLI11)
+  ${app_sources})
+# The game's run links the recorder of play and the live reload (the page asks for
+# neither); the subcommands of tools/ are of no use to a page.
+target_link_libraries(vornik_web PRIVATE vornik_headless vornik_sdl vornik_app_runs CLI11::CLI11)
 vornik_link_whole(vornik_web vornik_game vornik_engine)
 
 set(page "${CMAKE_SOURCE_DIR}/src/platform/web/page.html")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iostream>
 
 #include "core/launch.h"
 
@@ -58,9 +59,15 @@ CommandLine::CommandLine(Options& o)
           "Vornik — a physics puzzle game: aim, spit, break the structures, leave no enemy standing.")) {
   CLI::App& app = *app_;
   app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
-  app.add_flag("--headless", o.headless, "No window and no sound; every frame is exactly 1/60 s of real time");
+  app.add_flag("--headless", headless_, "No window and no sound; every frame is exactly 1/60 s of real time");
   app.add_option("--scene", o.scene, "Start at this build index")->check(CLI::NonNegativeNumber);
-  app.add_option("--level", o.level, "Start at level L of season S (S:L), as the level select would")
+  app.add_option_function<std::string>(
+         "--level",
+         [&o](const std::string& v) {
+           const auto choice = ParseLevelChoice(v);
+           o.level = LevelChoice{choice->first, choice->second};
+         },
+         "Start at level L of season S (S:L), as the level select would")
       ->check([](const std::string& v) { return ParseLevelChoice(v) ? std::string() : "expected S:L, e.g. 1:0"; });
   app.add_option("--frames", o.frames, "Stop after this many frames")->check(FrameCount());
   app.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(SecondCount());
@@ -79,7 +86,14 @@ CommandLine::CommandLine(Options& o)
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", o.screenshot,
                  "Render offscreen (no display needed) for --seconds and write the last frame as PNG");
-  app.add_option("--size", o.size, "Window or screenshot size WxH (default 1280x720)")
+  app.add_option_function<std::string>(
+         "--size",
+         [&o](const std::string& v) {
+           ScreenSize size;
+           ParseScreenSize(v, size.width, size.height);
+           o.size = size;
+         },
+         "Window or screenshot size WxH (default 1280x720)")
       ->check([](const std::string& v) {
         int w = 0, h = 0;
         return ParseScreenSize(v, w, h) ? std::string() : "expected WxH from 16x16 to 8192x8192, e.g. 1280x720";
@@ -90,6 +104,18 @@ CommandLine::CommandLine(Options& o)
                "Window: load the scene again whenever its scene file or a template, sprite or animation "
                "definition is saved");
   app.add_flag("--stats", o.stats, "Print frames=N avg_ms=… p99_ms=… of the frame times at exit");
+  // The options that only some run modes have, and why.
+  conflicts_ = {
+      {[](const Options& o) { return !o.screenshot.empty(); }, {RunMode::Screenshot},
+       "--screenshot draws the game; it cannot be combined with --headless"},
+      {[](const Options& o) { return o.watch; }, {RunMode::Window},
+       "--watch reloads the scene in a window; it cannot be combined with --headless or --screenshot"},
+      {[](const Options& o) { return o.stats; }, {RunMode::Window, RunMode::Screenshot},
+       "--stats measures the frame times of a window or screenshot run; a headless frame always lasts 1/60 s"},
+      {[](const Options& o) { return !o.record.empty(); }, {RunMode::Window, RunMode::Screenshot},
+       "--record records a window or screenshot run; a headless run's script is its record"},
+  };
+  options_ = &o;
 
   CLI::App* save = app.add_subcommand("save", "Inspect or write a progress save file");
   save->require_subcommand(1);
@@ -115,6 +141,13 @@ ParsedCommandLine CommandLine::Parse(const std::vector<std::string>& arguments) 
   }
   if (*dump_) return {Command::SaveDump, 0};
   if (*write_) return {Command::SaveWrite, 0};
+  Options& o = *options_;
+  o.mode = headless_ ? RunMode::Headless : !o.screenshot.empty() ? RunMode::Screenshot : RunMode::Window;
+  for (const ModeConflict& c : conflicts_)
+    if (c.given(o) && std::find(c.modes.begin(), c.modes.end(), o.mode) == c.modes.end()) {
+      std::cerr << "vornik: " << c.why << '\n';
+      return {Command::Exit, 2};
+    }
   return {Command::Game, 0};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's options, parsed from its arguments: the same parser serves the desktop
 // command line and the web page's address (turned into arguments).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,16 @@ class CommandLine {
   ParsedCommandLine Parse(const std::vector<std::string>& arguments);
 
  private:
+  /// An option that only some run modes have: given in another, the game does not start.
+  struct ModeConflict {
+    std::function<bool(const Options&)> given;
+    std::vector<RunMode> modes;  // where it belongs
+    const char* why;             // the message
+  };
   std::unique_ptr<CLI::App> app_;
+  Options* options_ = nullptr;
+  bool headless_ = false;  // --headless, made into Options::mode
+  std::vector<ModeConflict> conflicts_;
   CLI::App* dump_ = nullptr;
   CLI::App* write_ = nullptr;
 };

@@ -1,15 +1,36 @@
 #pragma once
-// The command line of the vornik program.
+// The options of the vornik program, parsed once into these types (app/command_line.h)
+// from the command line or the page's address.
 #include <optional>
 #include <ostream>
 #include <string>
 
 namespace vornik {
 
+/// A level of the catalogue, "S:L" on the command line: season S, level L of it.
+struct LevelChoice {
+  int season = 0;
+  int level = 0;
+  /// "S:L" again.
+  std::string Text() const { return std::to_string(season) + ":" + std::to_string(level); }
+};
+
+/// The window's or the screenshot's size in pixels.
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
+
+enum class RunMode {
+  Window,      // the game in a window, in real time
+  Screenshot,  // drawn offscreen (no display needed) for a time, the last frame kept
+  Headless,    // no window and no sound; every frame exactly 1/60 s
+};
+
 struct Options {
-  bool headless = false;
+  RunMode mode = RunMode::Window;
   int scene = 0;
-  std::string level;  // "S:L", empty: none
+  std::optional<LevelChoice> level;  // none: start at `scene`
   std::optional<long long> frames;
   std::optional<double> seconds;
   bool untilIdle = false;
@@ -24,8 +45,8 @@ struct Options {
   std::string micFile;  // a WAV file fed as the microphone (voice control on); empty: none
 
   // desktop front-end
-  std::string screenshot;  // write the last frame here (offscreen, no display)
-  std::string size;        // "WxH" of the window or screenshot, empty: 1280x720
+  std::string screenshot;  // for RunMode::Screenshot: write the last frame here
+  std::optional<ScreenSize> size;  // of the window or screenshot; none: 1280x720
   bool stats = false;      // print frame-time statistics at exit
   std::string record;      // write the play as an input script here
   bool watch = false;      // reload the scene when its content files are saved

@@ -16,9 +16,9 @@
 #include "platform/sdl/sdl_microphone.h"
 #include "platform/sdl/sdl_runner.h"
 #include "services/ads/ad_service.h"
-#include "tools/recorder/play_ideas.h"
-#include "tools/recorder/play_recorder.h"
-#include "tools/watch/live_reload.h"
+#include "app/recorder/play_ideas.h"
+#include "app/recorder/play_recorder.h"
+#include "app/watch/live_reload.h"
 
 namespace vornik {
 
@@ -62,27 +62,11 @@ struct GameRun {
 }  // namespace
 
 int RunGame(const Options& o) {
-  if (o.headless && !o.screenshot.empty()) {
-    std::cerr << "vornik: --screenshot draws the game; it cannot be combined with --headless\n";
-    return 2;
-  }
   InputScript script;
   try {
     if (!o.inputFile.empty()) script = InputScript::Load(o.inputFile);
   } catch (const InputScriptError& e) {
     std::cerr << "vornik: " << e.what() << '\n';
-    return 2;
-  }
-  if (o.watch && (o.headless || !o.screenshot.empty())) {
-    std::cerr << "vornik: --watch reloads the scene in a window; it cannot be combined with --headless or --screenshot\n";
-    return 2;
-  }
-  if (o.stats && o.headless) {
-    std::cerr << "vornik: --stats measures the frame times of a window or screenshot run; a headless frame always lasts 1/60 s\n";
-    return 2;
-  }
-  if (o.headless && !o.record.empty()) {
-    std::cerr << "vornik: --record records a window or screenshot run; a headless run's script is its record\n";
     return 2;
   }
   std::unique_ptr<MicrophoneFeed> micFile;
@@ -97,21 +81,21 @@ int RunGame(const Options& o) {
   // A sound file stands in for the microphone (and turns voice control on) in every
   // mode; otherwise a window listens to the desktop's capture device when asked to.
   if (micFile) Microphone::Of(engine).SetFeed(std::move(micFile), true);
-  else if (!o.headless && o.screenshot.empty()) Microphone::Of(engine).SetFeed(MakeSdlMicrophone(), false);
+  else if (o.mode == RunMode::Window) Microphone::Of(engine).SetFeed(MakeSdlMicrophone(), false);
   // The command line's seed, else a recorded play's own.
   const uint32_t seed = o.seed ? *o.seed : script.seed().value_or(Random::kDefaultSeed);
   engine.random.Seed(seed);
   if (o.trace) engine.trace.AttachStream(o.traceStream ? o.traceStream : &std::cout);
   if (!o.dataDir.empty()) engine.application.dataDirectoryOverride = o.dataDir;
   if (!o.lang.empty()) engine.application.languageOverride = o.lang;
-  if (!o.headless) InstallDesktopPlatform(engine.application);
+  if (o.mode != RunMode::Headless) InstallDesktopPlatform(engine.application);
   // A play from a script taps link buttons too: it logs their links, it never opens a
   // browser on the machine that replays it.
   if (!o.inputFile.empty()) engine.application.openUrl = nullptr;
   try {
     LaunchPoint start;
     start.scene = o.scene;
-    if (!o.level.empty()) start.level = ParseLevelChoice(o.level);
+    if (o.level) start.level = std::make_pair(o.level->season, o.level->level);
     LaunchGame(engine, o.contentDir, start);
     IntroduceIdeasOf(script);
   } catch (const ContentError& e) {
@@ -121,7 +105,7 @@ int RunGame(const Options& o) {
     std::cerr << "vornik: " << e.what() << '\n';
     return 2;
   }
-  if (!o.headless) {
+  if (o.mode != RunMode::Headless) {
     SdlRunOptions& run = game->window;
     run.screenshotFile = o.screenshot;
     run.seconds = o.seconds;
@@ -130,7 +114,10 @@ int RunGame(const Options& o) {
     run.script = std::move(script);
     run.frames = o.frames;
     run.connectCards = [&engine](CardOverlay::ShowCard show) { ShowHouseCardsThrough(engine, std::move(show)); };
-    if (!o.size.empty()) ParseScreenSize(o.size, run.width, run.height);
+    if (o.size) {
+      run.width = o.size->width;
+      run.height = o.size->height;
+    }
     std::optional<PlayRecorder> recorder;
     if (!o.record.empty()) recorder.emplace(engine, seed);
     std::optional<LiveReload> reload;
@@ -150,11 +137,11 @@ int RunGame(const Options& o) {
 #ifdef __EMSCRIPTEN__
     // The browser's RunWindow hands the frames to the page and never returns: the run
     // lives as long as the page.
-    if (o.screenshot.empty()) game.release();
+    if (o.mode == RunMode::Window) game.release();
 #endif
-    int status = o.screenshot.empty() ? RunWindow(engine, run) : RunScreenshot(engine, run);
+    int status = o.mode == RunMode::Window ? RunWindow(engine, run) : RunScreenshot(engine, run);
     if (recorder) {
-      const std::string start = !o.level.empty() ? "--level " + o.level : "--scene " + std::to_string(o.scene);
+      const std::string start = o.level ? "--level " + o.level->Text() : "--scene " + std::to_string(o.scene);
       const std::string comment = "A play recorded by vornik --record: " + std::to_string(recorder->frames()) +
                                   " frames from " + start + ". Replay it with\n  vornik --headless " + start +
                                   " --input FILE --frames " + std::to_string(recorder->frames());

@@ -53,6 +53,16 @@ class GameDataManager : public Component {
   /// The live catalogue: authored in the first scene, merged with the save file.
   GameData liveData;
 
+  // The catalogue's answers; a season or level past its end throws std::out_of_range.
+  const Season& SeasonAt(int season) const { return liveData.seasons.at(static_cast<size_t>(season)); }
+  Season& SeasonAt(int season) { return liveData.seasons.at(static_cast<size_t>(season)); }
+  const Level& LevelAt(int season, int level) const { return SeasonAt(season).levels.at(static_cast<size_t>(level)); }
+  Level& LevelAt(int season, int level) { return SeasonAt(season).levels.at(static_cast<size_t>(level)); }
+  /// Whether `season` has a level after `level`.
+  bool HasLevelAfter(int season, int level) const {
+    return static_cast<size_t>(level + 1) < SeasonAt(season).levels.size();
+  }
+
   /// Reads the preferences (a missing key gives its default).
   void LoadPrefs();
   /// Writes the preferences and flushes the store to disk.

@@ -45,4 +45,13 @@ void LaunchGame(Engine& engine, const std::string& contentDir, const LaunchPoint
   }
 }
 
+GameData AuthoredCatalogue(const std::string& contentDir) {
+  Content content;
+  content.Load(contentDir);
+  const BuiltScene first = content.BuildScene(0);
+  for (const auto& object : first.objects)
+    if (const auto* data = object->GetComponent<GameDataManager>()) return data->liveData;
+  throw ContentError(contentDir + "/" + content.SceneFile(0) + ": no GameDataManager holds the level catalogue");
+}
+
 }  // namespace vornik

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/progress/game_data.h"
+
 namespace vornik {
 
 class Engine;
@@ -21,5 +23,10 @@ std::optional<std::pair<int, int>> ParseLevelChoice(const std::string& text);
 /// Loads `contentDir` into the engine and starts at `start`. Throws ContentError with
 /// a message naming the file (or the catalogue) when that is impossible.
 void LaunchGame(Engine& engine, const std::string& contentDir, const LaunchPoint& start);
+
+/// The level catalogue as the first scene of `contentDir` authors it, checked as a
+/// launch checks it, without an engine and without the player's save. Throws
+/// ContentError naming the file when the content cannot give one.
+GameData AuthoredCatalogue(const std::string& contentDir);
 
 }  // namespace vornik

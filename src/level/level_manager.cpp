@@ -63,14 +63,12 @@ void LevelManager::Start() {
   gm->SelectLevelPlayedIn(engine().scenes.activeBuildIndex());
   selectedSeason_ = gm->selectedSeason;
   selectedLevel_ = gm->selectedLevel;
-  highScore = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
-                  .levels.at(static_cast<size_t>(selectedLevel_))
-                  .score;
+  highScore = gm->GameDataManager->LevelAt(selectedSeason_, selectedLevel_).score;
   const LanguageTemplate& texts = LoadedTexts();
   scoreText->text = texts.SCORE_TEXT + std::to_string(score);
   highScoreText->text = texts.HIGHSCORE_TEXT + std::to_string(highScore);
   trailClearInterval = WaitForSeconds(clearSpeed);
-  stuffCounter = stuffCounterInitial;
+  stuffCounter_ = stuffCounterInitial;
   hadEnemies_ = !enemies.empty();
   engine().AddIdleProbe(*this, [this] { return IsIdle(); });
   TraceShots();
@@ -182,11 +180,11 @@ void LevelManager::Update() {
   // A piece may strike the first contact before the projectile has even been made (one
   // still settling, a box that burns): the turn then lasts until the shot is done too,
   // so that no shot ends in the air.
-  if (ShotUnderWay()) stuffCounter = stuffCounterInitial;
-  if (stuffCounter > 0) {
-    stuffCounter -= time().deltaTime();
+  if (ShotUnderWay()) stuffCounter_ = stuffCounterInitial;
+  if (stuffCounter_ > 0) {
+    stuffCounter_ -= time().deltaTime();
   } else {
-    stuffCounter = stuffCounterInitial;
+    stuffCounter_ = stuffCounterInitial;
     engine().trace.Emit("turn", {{"reason", "settled"}});
     ReturnToPlayer();
   }
@@ -204,6 +202,22 @@ Sequence LevelManager::ClearTrailCO() {
 }
 
 void LevelManager::FirstContact() { StartSequence(EnableWinding()); }
+
+void LevelManager::FirstHit() {
+  SetGameState(GameState::StuffHappening);
+  FirstContact();
+}
+
+void LevelManager::KeepTurnBusy() {
+  if (gameState_ == GameState::Aired) SetGameState(GameState::StuffHappening);
+  stuffCounter_ = stuffCounterInitial;
+}
+
+void LevelManager::EnemyGone(const Structure& enemy) {
+  std::erase_if(enemies, [&enemy](const Ref<Structure>& e) { return e.Get() == &enemy || !e; });
+}
+
+CamController* LevelManager::LevelCamera() const { return gameCam.Get(); }
 
 Sequence LevelManager::EnableWinding() {
   co_await oneSec;

@@ -14,6 +14,7 @@
 #include "core/locale/language_template.h"
 #include "engine/scene/template_library.h"
 #include "level/game_state.h"
+#include "world/level_report.h"
 
 namespace vornik {
 
@@ -27,7 +28,7 @@ class SFXManager;
 class ShotRemaining;
 class Structure;
 
-class LevelManager : public Component {
+class LevelManager : public Component, public LevelReport {
  public:
   // Scene references.
   Ref<GameObject> rateMePanel;
@@ -78,7 +79,6 @@ class LevelManager : public Component {
 
   // State.
   bool isWinding = false;
-  float stuffCounter = 0;
   Ref<GameObject> existingSpit;
   std::vector<Ref<GameObject>> trails;
   int highScore = 0;
@@ -135,6 +135,16 @@ class LevelManager : public Component {
   void Start() override;
   void Update() override;
 
+  // What the level's pieces report.
+  bool ShotInAir() const override { return gameState_ == GameState::Aired; }
+  bool TurnSettling() const override { return gameState_ == GameState::StuffHappening; }
+  bool Scoring() const override { return gameState_ != GameState::EndScreen; }
+  void FirstHit() override;
+  void KeepTurnBusy() override;
+  void AddScore(int points) override { UpdateScore(points); }
+  void EnemyGone(const Structure& enemy) override;
+  CamController* LevelCamera() const override;
+
   /// Points the win panel counts up per frame.
   static constexpr int kCountStep = 250;
   static constexpr int kBonusPerMarker = 5000;
@@ -179,6 +189,7 @@ class LevelManager : public Component {
   WaitForSeconds halfSec{0.5f};
   WaitForSeconds twoSec{2};
   WaitForSeconds trailClearInterval;
+  float stuffCounter_ = 0;  // the settle countdown of the turn, in seconds
   int selectedSeason_ = 0;
   int selectedLevel_ = 0;
   GameState gameState_ = GameState::Setup;

@@ -77,8 +77,7 @@ void LevelManager::LaunchWinPanel() {
   SetActive(winPanel, true);
   if (SFXManager* sounds = SoundsOn()) sounds->PlayWinSting();
   gm->SessionManager->sessionLevelsCompleted += 1;
-  const Level& level = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_))
-                           .levels.at(static_cast<size_t>(selectedLevel_));
+  const Level& level = gm->GameDataManager->LevelAt(selectedSeason_, selectedLevel_);
   panelHighScoreText->text = LoadedTexts().HIGHSCORE_TEXT + std::to_string(highScore);
   StartSequence(CountScore(score, level.scoreMax, highScore, level.starCount));
 }
@@ -145,8 +144,7 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
   menuButton->interactable = true;
   reloadButton->interactable = true;
   GameManager* gm = GameManager::Instance();
-  const Season& season = gm->GameDataManager->liveData.seasons.at(static_cast<size_t>(selectedSeason_));
-  if (static_cast<size_t>(selectedLevel_ + 1) < season.levels.size()) nextButton->interactable = true;
+  if (gm->GameDataManager->HasLevelAfter(selectedSeason_, selectedLevel_)) nextButton->interactable = true;
   engine().trace.Emit("result", {{"outcome", "win"},
                                  {"score", counted},
                                  {"stars", stars},
@@ -158,10 +156,8 @@ Sequence LevelManager::CountScore(int finalScore, int scoreToCompare, int savedS
 
 void LevelManager::SaveLevelResult(int newHighScore, int stars, int newStars) {
   GameDataManager& data = *GameManager::Instance()->GameDataManager;
-  Season& season = data.liveData.seasons.at(static_cast<size_t>(selectedSeason_));
-  if (static_cast<size_t>(selectedLevel_ + 1) < season.levels.size())
-    season.levels[static_cast<size_t>(selectedLevel_ + 1)].isLocked = false;
-  Level& level = season.levels.at(static_cast<size_t>(selectedLevel_));
+  if (data.HasLevelAfter(selectedSeason_, selectedLevel_)) data.LevelAt(selectedSeason_, selectedLevel_ + 1).isLocked = false;
+  Level& level = data.LevelAt(selectedSeason_, selectedLevel_);
   level.starCount = stars;
   level.score = newHighScore;
   data.liveData.coins += static_cast<float>(newStars * kCoinsPerStar);

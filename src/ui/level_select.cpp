@@ -35,7 +35,7 @@ VORNIK_COMPONENT(LevelSelect, VORNIK_FIELD(seasonId), VORNIK_CHECK(SeasonProblem
 namespace {
 
 const Season& ShownSeason(int seasonId) {
-  return GameManager::Instance()->GameDataManager->liveData.seasons.at(static_cast<size_t>(seasonId));
+  return GameManager::Instance()->GameDataManager->SeasonAt(seasonId);
 }
 
 /// The general number format: whole numbers without a decimal part, and never in

@@ -18,7 +18,7 @@ VORNIK_COMPONENT(PausePanel, VORNIK_FIELD(episodeText).Required(), VORNIK_FIELD(
 void PausePanel::FillLabels() {
   const GameManager& gm = *GameManager::Instance();
   const LanguageTemplate& texts = LoadedTexts();
-  const Season& season = gm.GameDataManager->liveData.seasons.at(static_cast<size_t>(gm.selectedSeason));
+  const Season& season = gm.GameDataManager->SeasonAt(gm.selectedSeason);
   if (gm.selectedSeason == 0) {
     episodeText->text.clear();
     levelText->text.clear();

@@ -135,13 +135,12 @@ void UIButtons::WinLose_AcceptPlayOn() { levelManager->AcceptPlayOn(); }
 void UIButtons::WinLose_LoadNextLevel() {
   GameManager& gm = *GameManager::Instance();
   const int next = gm.selectedLevel + 1;
-  const Season& season = gm.GameDataManager->liveData.seasons.at(static_cast<size_t>(gm.selectedSeason));
-  if (static_cast<size_t>(next) >= season.levels.size()) {
+  if (!gm.GameDataManager->HasLevelAfter(gm.selectedSeason, gm.selectedLevel)) {
     // The season's last level has no next one: back to the menu.
     engine().scenes.LoadScene(kMenuScene);
     return;
   }
-  engine().scenes.LoadScene(season.levels[static_cast<size_t>(next)].buildIndex);
+  engine().scenes.LoadScene(gm.GameDataManager->LevelAt(gm.selectedSeason, next).buildIndex);
   gm.selectedLevel = next;
 }
 

@@ -12,7 +12,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/instantiate.h"
-#include "level/level_manager.h"
+#include "world/level_report.h"
+#include "world/piece_play.h"
 #include "world/score_pop_up.h"
 #include "world/sfx_manager.h"
 
@@ -21,10 +22,10 @@ namespace vornik {
 VORNIK_COMPONENT(Structure, VORNIK_FIELD(particle), VORNIK_FIELD(structureType), VORNIK_FIELD(isStatic),
                  VORNIK_FIELD(maxHp).Range(0, 1e9), VORNIK_FIELD(scoreVal).Range(0, 1e6), VORNIK_FIELD(scoreParticle),
                  VORNIK_FIELD(changeSpritebyHealth), VORNIK_FIELD(sprites), VORNIK_FIELD(velocityTolerance).Range(0, 1e6),
-                 VORNIK_NEEDS_TAGGED("LevelManager", LevelManager), VORNIK_NEEDS_TAGGED("SFXManager", SFXManager), VORNIK_NEEDS(GameManager));
+                 VORNIK_NEEDS_TAGGED_OFFERING("LevelManager", LevelReport), VORNIK_NEEDS_TAGGED("SFXManager", SFXManager), VORNIK_NEEDS(GameManager));
 
 void Structure::Awake() {
-  levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  level = FindWithTag("LevelManager")->GetComponent<LevelReport>();
   sfxManager = FindWithTag("SFXManager")->GetComponent<SFXManager>();
   // The look may sit on a child of its own, which an animator can squash without
   // touching the body.
@@ -36,7 +37,7 @@ void Structure::Awake() {
 
 void Structure::Start() {
   StartSequence(RemoveImmunity());
-  StartSequence(VelocityActivityInterval());
+  StartSequence(HoldTurnWhileActive(*level, [this] { return IsMoving(); }));
   hp = maxHp;
 }
 
@@ -45,19 +46,7 @@ Sequence Structure::RemoveImmunity() {
   immune = false;
 }
 
-bool Structure::IsMoving() const {
-  if (!rb2d) return false;
-  Vec2 v = rb2d->velocity();
-  return std::fabs(v.x) > velocityTolerance || std::fabs(v.y) > velocityTolerance;
-}
-
-Sequence Structure::VelocityActivityInterval() {
-  while (true) {
-    co_await quarterSec;
-    if (levelManager->gameState() == GameState::StuffHappening && IsMoving())
-      levelManager->stuffCounter = levelManager->stuffCounterInitial;
-  }
-}
+bool Structure::IsMoving() const { return vornik::IsMoving(rb2d, velocityTolerance); }
 
 bool Structure::SoundsOn() const { return GameManager::Instance()->GameDataManager->SoundsOn(); }
 
@@ -67,10 +56,9 @@ void Structure::OnCollisionEnter2D(const Collision2D& collision) {
   // A shape without a body of its own hits with the piece's own mass.
   const float mass = collision.rigidbody ? collision.rigidbody->mass() : (rb2d ? rb2d->mass() : 0);
   if (!immune) {
-    if (levelManager->gameState() == GameState::Aired) {
+    if (level->ShotInAir()) {
       if (SoundsOn()) sfxManager->PlayContactSFX(structureType);
-      levelManager->SetGameState(GameState::StuffHappening);
-      levelManager->FirstContact();
+      level->FirstHit();
     }
     const float damage = speed * mass;
     hp -= damage;
@@ -98,27 +86,18 @@ void Structure::DestroyObj() {
   destroyed_ = true;
   const Vec3 at = transform().position();
   if (structureType == StructureType::Enemies)
-    std::erase_if(levelManager->enemies, [this](const Ref<Structure>& e) { return e.Get() == this || !e; });
+    level->EnemyGone(*this);
   if (SoundsOn()) sfxManager->PlayDestroySFX(structureType);
   Destroy(&gameObject());
   if (particle) Destroy(Instantiate(particle, at, 0), 1);
   if (structureType == StructureType::Enemies && scoreParticle)
     Destroy(Instantiate(scoreParticle, ScorePopUpPosition(engine().world, at), 0), 1);
-  const bool scores = levelManager->gameState() != GameState::EndScreen;
-  engine().trace.Emit("destroyed", {{"piece", gameObject().name}, {"material", EnumName(structureType)},
-                                    {"score", scores ? scoreVal : 0}});
-  if (scores) levelManager->UpdateScore(scoreVal);
+  ScoreDestruction(*level, engine().trace, gameObject().name, "material", EnumName(structureType), scoreVal);
 }
 
 void Structure::OnTriggerEnter2D(Collider2D& other) {
   if (destroyed_) return;
-  const std::string& tag = other.gameObject().tag;
-  if (tag == "Top Burner" && !hitTopOnce) {
-    if (rb2d) rb2d->SetVelocity(rb2d->velocity() * 0.1f);
-    hitTopOnce = true;
-  } else if (tag == "Left Bound" || tag == "Right Bound") {
-    DestroyObj();
-  }
+  if (EnterEdge(other, rb2d, hitTopOnce, kTopBurnerSlowdown)) DestroyObj();
 }
 
 }  // namespace vornik

@@ -14,7 +14,7 @@ namespace vornik {
 
 class Animator;
 
-class LevelManager;
+class LevelReport;
 class SFXManager;
 class SpriteRenderer;
 class Rigidbody2D;
@@ -22,7 +22,7 @@ class Rigidbody2D;
 class Structure : public Component {
  public:
   SFXManager* sfxManager = nullptr;
-  LevelManager* levelManager = nullptr;
+  LevelReport* level = nullptr;  // the level the piece stands in
   SpriteRenderer* spriteRenderer = nullptr;
   Rigidbody2D* rb2d = nullptr;
   bool immune = true;
@@ -48,16 +48,16 @@ class Structure : public Component {
 
  private:
   Sequence RemoveImmunity();
-  Sequence VelocityActivityInterval();
   void DecideSprite();
   void DestroyObj();
   bool SoundsOn() const;
 
   /// A hit costing at least this share of maxHp makes the piece's look wince.
   static constexpr float kWinceShare = 0.02f;
+  /// The share of its velocity a piece keeps through the "Top Burner".
+  static constexpr float kTopBurnerSlowdown = 0.1f;
 
   Animator* animator_ = nullptr;  // the piece's own, if it has one ("wince")
-  WaitForSeconds quarterSec{0.25f};
   WaitForSeconds twoSec{2};
   bool destroyed_ = false;
 };

@@ -14,7 +14,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/handler_registry.h"
 #include "engine/scene/instantiate.h"
-#include "level/level_manager.h"
+#include "world/level_report.h"
+#include "world/piece_play.h"
 #include "world/score_pop_up.h"
 #include "world/sfx_manager.h"
 #include "world/structure_type.h"
@@ -27,7 +28,7 @@ VORNIK_COMPONENT(Tnt, VORNIK_FIELD(explosiveType), VORNIK_FIELD(destroyParticleT
                  VORNIK_FIELD(sideForce).Range(-1e6, 1e6), VORNIK_FIELD(destroySideIn).Range(0, 3600), VORNIK_FIELD(explosiveSensitivity).Range(0, 1e6),
                  VORNIK_FIELD(explosion), VORNIK_FIELD(fireworks), VORNIK_FIELD(burnerObject),
                  VORNIK_FIELD(scoreVal).Range(0, 1e6), VORNIK_FIELD(scoreParticle), VORNIK_FIELD(velocityTolerance).Range(0, 1e6),
-                 VORNIK_NEEDS_TAGGED("LevelManager", LevelManager), VORNIK_NEEDS_TAGGED("SFXManager", SFXManager), VORNIK_NEEDS(GameManager));
+                 VORNIK_NEEDS_TAGGED_OFFERING("LevelManager", LevelReport), VORNIK_NEEDS_TAGGED("SFXManager", SFXManager), VORNIK_NEEDS(GameManager));
 VORNIK_HANDLERS(Tnt, VORNIK_HANDLER(TNTopBurner));
 
 namespace {
@@ -36,15 +37,15 @@ constexpr float kCameraShake = 0.4f;
 constexpr float kEffectSeconds = 5;
 constexpr float kFireworksBurn = 4.8f;
 constexpr float kFireworksRaise = 0.25f;
-constexpr float kTopBurnerSlowdown = 0.5f;
+constexpr float kTopBurnerSlowdown = 0.5f;  // the share of its velocity a box keeps
 
 Rigidbody2D* BodyOf(const Ref<Transform>& t) { return t ? t->gameObject().GetComponent<Rigidbody2D>() : nullptr; }
 }  // namespace
 
 void Tnt::Awake() {
-  levelManager = FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  level = FindWithTag("LevelManager")->GetComponent<LevelReport>();
   sfxManager = FindWithTag("SFXManager")->GetComponent<SFXManager>();
-  camController = levelManager->gameCam.Get();
+  camController = level->LevelCamera();
   rb2d = gameObject().GetComponent<Rigidbody2D>();
   leftRigid = BodyOf(left);
   rightRigid = BodyOf(right);
@@ -56,7 +57,8 @@ void Tnt::Start() {
   destoryParticle = explosiveType == ExplosiveType::Fireworks ? destroyParticleFireworks : destroyParticleTNT;
   upForce = random().Range(upForceMin, upForceMax);
   StartSequence(RemoveImmunity());
-  StartSequence(VelocityActivityInterval());
+  // Burning fireworks count as the shot's effect even when nothing else was hit.
+  StartSequence(HoldTurnWhileActive(*level, [this] { return IsMoving(); }, [this] { return fireWorking; }));
 }
 
 Sequence Tnt::RemoveImmunity() {
@@ -65,26 +67,9 @@ Sequence Tnt::RemoveImmunity() {
   engine().trace.Emit("armed", {{"box", gameObject().name}});
 }
 
-bool Tnt::IsMoving() const {
-  if (!rb2d) return false;
-  Vec2 v = rb2d->velocity();
-  return std::fabs(v.x) > velocityTolerance || std::fabs(v.y) > velocityTolerance;
-}
+bool Tnt::IsMoving() const { return vornik::IsMoving(rb2d, velocityTolerance); }
 
 bool Tnt::IsBusy() const { return !destroyed_ && (shaking_ || fireWorking || IsMoving()); }
-
-Sequence Tnt::VelocityActivityInterval() {
-  while (true) {
-    co_await quarterSec;
-    if (levelManager->gameState() == GameState::StuffHappening && IsMoving()) {
-      levelManager->stuffCounter = levelManager->stuffCounterInitial;
-    } else if (fireWorking) {
-      // Burning fireworks count as the shot's effect even when nothing else was hit.
-      if (levelManager->gameState() == GameState::Aired) levelManager->SetGameState(GameState::StuffHappening);
-      levelManager->stuffCounter = levelManager->stuffCounterInitial;
-    }
-  }
-}
 
 bool Tnt::SoundsOn() const { return GameManager::Instance()->GameDataManager->SoundsOn(); }
 
@@ -159,21 +144,12 @@ void Tnt::DestroyObj() {
   Destroy(&gameObject());
   if (destoryParticle) Destroy(Instantiate(destoryParticle, at, 0), 1);
   if (scoreParticle) Destroy(Instantiate(scoreParticle, ScorePopUpPosition(engine().world, at), 0), 1);
-  const bool scores = levelManager->gameState() != GameState::EndScreen;
-  engine().trace.Emit("destroyed", {{"piece", gameObject().name}, {"kind", EnumName(explosiveType)},
-                                    {"score", scores ? scoreVal : 0}});
-  if (scores) levelManager->UpdateScore(scoreVal);
+  ScoreDestruction(*level, engine().trace, gameObject().name, "kind", EnumName(explosiveType), scoreVal);
 }
 
 void Tnt::OnTriggerEnter2D(Collider2D& other) {
   if (destroyed_) return;
-  const std::string& tag = other.gameObject().tag;
-  if (tag == "Top Burner" && !hitTopOnce) {
-    if (rb2d) rb2d->SetVelocity(rb2d->velocity() * kTopBurnerSlowdown);
-    hitTopOnce = true;
-  } else if (tag == "Left Bound" || tag == "Right Bound") {
-    DestroyObj();
-  }
+  if (EnterEdge(other, rb2d, hitTopOnce, kTopBurnerSlowdown)) DestroyObj();
 }
 
 void Tnt::TNTopBurner() {

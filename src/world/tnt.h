@@ -15,7 +15,7 @@ namespace vornik {
 
 class Animator;
 class CamController;
-class LevelManager;
+class LevelReport;
 class Rigidbody2D;
 class SFXManager;
 
@@ -45,7 +45,7 @@ class Tnt : public Component {
   Ref<GameObject> burnerObject;
   int scoreVal = 0;
   TemplateRef scoreParticle;
-  LevelManager* levelManager = nullptr;
+  LevelReport* level = nullptr;  // the level the box stands in
   Rigidbody2D* rb2d = nullptr;
   Rigidbody2D* leftRigid = nullptr;
   Rigidbody2D* rightRigid = nullptr;
@@ -74,7 +74,6 @@ class Tnt : public Component {
 
  private:
   Sequence RemoveImmunity();
-  Sequence VelocityActivityInterval();
   Sequence ShakeBox();
   Sequence DestroyWithDelay(float waitTime);
   void Explode();
@@ -82,7 +81,6 @@ class Tnt : public Component {
   void DestroyObj();
   bool SoundsOn() const;
 
-  WaitForSeconds quarterSec{0.25f};
   WaitForSeconds threeSec{3};
   bool shaking_ = false;
   bool destroyed_ = false;

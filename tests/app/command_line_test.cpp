@@ -64,6 +64,11 @@ TEST(CommandLine, BadArgumentsAndInputExitWithTwo) {
       {"--no-such-flag", "no-such-flag"},
       {"--headless --frames 1 --watch", "--watch reloads the scene in a window"},
       {"--headless --frames 1 --stats", "--stats measures the frame times of a window or screenshot run"},
+      {"--headless --frames 1 --record /tmp/never.input", "--record records a window or screenshot run"},
+      {"--headless --frames 1 --screenshot /tmp/never.png", "--screenshot draws the game; it cannot be combined with --headless"},
+      {"--screenshot /tmp/never.png --seconds 1 --watch", "--watch reloads the scene in a window"},
+      {"--headless --level 1:x", "--level"},
+      {"--headless --size 8x8", "expected WxH from 16x16 to 8192x8192"},
   };
   for (auto& [args, expected] : cases) {
     Outcome r = Vornik(args);
@@ -231,7 +236,9 @@ TEST(CommandLine, ALostLevelsPlayOnOfferTakesScriptedTapsOnItsButtonsAndItsCard)
     EXPECT_EQ(actions, c.actions);
     EXPECT_EQ(outcomes, std::vector<std::string>{c.outcome});
     EXPECT_EQ(saves, std::string(c.outcome) == "win" ? 1 : 0) << "a play-on win is stored as any win";
-    if (std::string(c.what) == "watched") EXPECT_EQ(run("--screenshot " + dir.str() + "/end.png --size 320x180"), headless);
+    if (std::string(c.what) == "watched") {
+      EXPECT_EQ(run("--screenshot " + dir.str() + "/end.png --size 320x180"), headless);
+    }
   }
 }
 

@@ -165,3 +165,42 @@ TEST(HooksOf, DetectsOnlyOverriddenFrameHooks) {
 
 }  // namespace
 }  // namespace vornik
+
+namespace vornik {
+namespace {
+
+/// Counts its frames and starts a sequence that waits one second of its engine's time.
+class EngineUser : public Component {
+ public:
+  int updates = 0;
+  bool waited = false;
+  void Start() override { StartSequence(WaitASecond()); }
+  void Update() override { ++updates; }
+  const Engine* Its() const { return &engine(); }
+  const Time* ItsTime() const { return &time(); }
+  const Random* ItsRandom() const { return &random(); }
+  Sequence WaitASecond() {
+    co_await WaitForSeconds(1);
+    waited = true;
+  }
+};
+
+// A component belongs to the engine of its object's world, also while a newer engine
+// runs beside it (a probe, a second game): its clock, its sequences and its random
+// numbers are its own engine's.
+TEST(ComponentEngine, IsTheEngineOfItsObjectsWorldNotTheNewestOne) {
+  Engine first;
+  auto* user = first.world.CreateObject("User")->AddComponent<EngineUser>();
+  Engine second;
+  EXPECT_EQ(user->Its(), &first);
+  EXPECT_EQ(user->ItsTime(), &first.time);
+  EXPECT_EQ(user->ItsRandom(), &first.random);
+  for (int i = 0; i < 70; ++i) first.RunFrame(1.0 / 60);
+  EXPECT_GE(user->updates, 60);
+  EXPECT_TRUE(user->waited) << "its sequence waits on its own engine's clock";
+  for (int i = 0; i < 70; ++i) second.RunFrame(1.0 / 60);
+  EXPECT_LE(user->updates, 70) << "the other engine never runs it";
+}
+
+}  // namespace
+}  // namespace vornik

@@ -44,6 +44,21 @@ VORNIK_COMPONENT(Survivor);
 using testing::Recorder;
 VORNIK_COMPONENT(Recorder, VORNIK_FIELD(label));
 
+/// An interface some component offers, whatever its class.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void Hear() = 0;
+};
+class Speaker : public Component, public Listener {
+ public:
+  void Hear() override {}
+};
+VORNIK_COMPONENT(Speaker);
+/// Needs the object tagged "Boss" to offer a Listener.
+class Asker : public Component {};
+VORNIK_COMPONENT(Asker, VORNIK_NEEDS_TAGGED_OFFERING("Boss", Listener));
+
 namespace {
 
 constexpr const char* kPlank = R"({
@@ -240,6 +255,17 @@ TEST_F(SceneTest, ALoadKeepsSurvivorsAndDestroysTheRest) {
   EXPECT_EQ(trace[1], R"({"frame":1,"time":0.016667,"event":"scene","index":1,"name":"Second"})");
 }
 
+TEST_F(SceneTest, ANeedOfAnInterfaceIsMetByAnyComponentOfferingIt) {
+  content.AddScene(R"({"objects": [
+    {"name": "Boss", "tag": "Boss", "components": [{"type": "Holder"}, {"type": "Speaker"}]},
+    {"name": "A", "components": [{"type": "Asker"}]}
+  ]})");
+  Load(0);
+  GameObject* boss = engine.world.FindWithTag("Boss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->GetComponent<Listener>(), static_cast<Listener*>(boss->GetComponent<Speaker>()));
+}
+
 struct BrokenCase {
   const char* what;
   const char* scene;
@@ -292,6 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"reference to a missing component",
                    R"({"objects": [{"name": "X"}, {"components": [{"type": "Holder", "peer": {"ref": "X"}}]}]})",
                    "/objects/1/components/0/peer: object \"X\" has no component of the referenced type"},
+        BrokenCase{"tagged object offers no interface",
+                   R"({"objects": [{"tag": "Boss", "components": [{"type": "Holder"}]}, {"components": [{"type": "Asker"}]}]})",
+                   "Asker needs an active object tagged \"Boss\" with a Listener; the first one found has none"},
+        BrokenCase{"no object tagged for an interface", R"({"objects": [{"components": [{"type": "Asker"}]}]})",
+                   "Asker needs an active object tagged \"Boss\" with a Listener; the scene has none"},
         BrokenCase{"unknown object key", R"({"objects": [{"nmae": "X"}]})", "/objects/0/nmae: unknown key"},
         BrokenCase{"unknown setting", R"({"settings": {"gravvity": 1}, "objects": []})",
                    "/settings/gravvity: unknown scene setting"},

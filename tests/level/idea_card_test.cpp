@@ -24,7 +24,7 @@
 #include "level/level_manager.h"
 #include "platform/headless/input_script.h"
 #include "support/temp_dir.h"
-#include "tools/recorder/play_ideas.h"
+#include "app/recorder/play_ideas.h"
 
 namespace vornik {
 namespace {

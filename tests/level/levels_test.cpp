@@ -39,7 +39,7 @@
 #include "level/shot_remaining.h"
 #include "platform/headless/headless_runner.h"
 #include "support/temp_content.h"
-#include "tools/recorder/play_ideas.h"
+#include "app/recorder/play_ideas.h"
 #include "tools/solver/stored_play.h"
 #include "world/structure.h"
 
@@ -81,11 +81,30 @@ struct Game {
 };
 
 /// The authored catalogue, read from scene 0 of the shipped content.
-GameData AuthoredCatalogue() {
+GameData AuthoredCatalogue() { return vornik::AuthoredCatalogue(kContent.string()); }
+
+// The catalogue read from the content alone (as the solver and the benchmarks read it)
+// is the one a launched game holds before any save.
+TEST(ShippedLevels, TheCatalogueReadWithoutAGameIsTheLaunchedGamesOwn) {
   testing::TempDir data;
   Game game(data);
   LaunchGame(*game.engine, kContent.string(), {});
-  return game.catalogue();
+  const GameData launched = game.catalogue();
+  game.engine.reset();  // read with no engine running
+  EXPECT_EQ(AuthoredCatalogue(), launched);
+  EXPECT_GT(launched.seasons.size(), 1u);
+}
+
+TEST(ShippedLevels, ContentWhoseFirstSceneHoldsNoCatalogueIsRefusedNamingTheScene) {
+  testing::TempContent content;
+  content.AddScene(R"({"objects": [{"name": "Empty"}]})");
+  try {
+    vornik::AuthoredCatalogue(content.str());
+    FAIL() << "read a catalogue from a scene without one";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("scenes/scene0.json: no GameDataManager holds the level catalogue"), std::string::npos)
+        << e.what();
+  }
 }
 
 std::string Name(const ::testing::TestParamInfo<LevelId>& info) {

@@ -99,7 +99,9 @@ TEST_F(PlayOnTest, DeclinedOrRunOutTheOfferGivesTheLosePanel) {
       if (counted.empty() || counted.back() != now) counted.push_back(now);
       Frames(1);
     }
-    if (!c.decline) EXPECT_EQ(counted, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    if (!c.decline) {
+      EXPECT_EQ(counted, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    }
     EXPECT_EQ(Results(), c.decline ? 1u : 0u) << "the offer waits its full length";
     Frames(1);
     EXPECT_EQ(Results(), 1u);

@@ -80,9 +80,7 @@ LevelSession::LevelSession(const std::string& contentDir, const std::string& dat
   if (!level_) throw ContentError(where + " has no LevelManager");
   if (!vornik_) throw ContentError(where + " has no Vornik");
   markers_ = static_cast<int>(level_->shotsRemaining.size());
-  scoreMax_ = GameManager::Instance()->GameDataManager->liveData.seasons.at(static_cast<size_t>(id.season))
-                  .levels.at(static_cast<size_t>(id.level))
-                  .scoreMax;
+  scoreMax_ = GameManager::Instance()->GameDataManager->LevelAt(id.season, id.level).scoreMax;
 }
 
 float LevelSession::SweepSpeed() const { return vornik_->rotationSpeed; }

@@ -6,8 +6,6 @@
 #include <sstream>
 #include <thread>
 
-#include "core/game_data_manager.h"
-#include "core/game_manager.h"
 #include "core/launch.h"
 #include "engine/core/engine.h"
 #include "engine/io/files.h"
@@ -30,14 +28,9 @@ std::string Percent(double share) {
 /// The number of levels of `season` in the authored catalogue; -1 when there is no
 /// such season.
 int SeasonLevelCount(const std::string& contentDir, int season) {
-  ScratchFolder folder("vornik-catalogue");
-  Engine engine;
-  engine.logToStderr = false;
-  engine.application.dataDirectoryOverride = folder.str();
-  LaunchGame(engine, contentDir, {});
-  const auto& seasons = GameManager::Instance()->GameDataManager->liveData.seasons;
-  if (season < 0 || static_cast<size_t>(season) >= seasons.size()) return -1;
-  return static_cast<int>(seasons[static_cast<size_t>(season)].levels.size());
+  const GameData catalogue = AuthoredCatalogue(contentDir);
+  if (season < 0 || static_cast<size_t>(season) >= catalogue.seasons.size()) return -1;
+  return static_cast<int>(catalogue.seasons[static_cast<size_t>(season)].levels.size());
 }
 
 Status WriteText(const fs::path& path, const std::string& text) {

@@ -46,9 +46,14 @@ void Component::StopAllSequences() {
     if (s->scheduler) s->scheduler->Stop(s);
 }
 
-Engine& Component::engine() const { return Engine::Current(); }
-Time& Component::time() const { return Engine::Current().time; }
-Input& Component::input() const { return Engine::Current().input; }
-Random& Component::random() const { return Engine::Current().random; }
+Engine& Component::engine() const {
+  // A component on an object of a world belongs to that world's engine; one not yet in
+  // a world (an object being built detached) to the engine that is running.
+  if (owner_ && owner_->world()) return *owner_->world()->engine();
+  return Engine::Current();
+}
+Time& Component::time() const { return engine().time; }
+Input& Component::input() const { return engine().input; }
+Random& Component::random() const { return engine().random; }
 
 }  // namespace vornik

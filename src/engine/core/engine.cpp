@@ -24,6 +24,7 @@ std::vector<SubsystemFactory>& SubsystemFactories() {
 
 Engine::Engine() : previous_(current) {
   current = this;
+  world.SetEngine(*this);
   auto factories = SubsystemFactories();
   std::sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.name < b.name; });
   for (auto& f : factories) subsystems_.push_back(f.create(*this));

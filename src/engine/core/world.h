@@ -16,6 +16,10 @@ class World {
  public:
   explicit World(const class Time& time) : time_(time) {}
   ~World();
+  /// The engine whose world this is (set once by the engine); the components of the
+  /// world's objects reach their engine through it.
+  class Engine* engine() const { return engine_; }
+  void SetEngine(class Engine& engine) { engine_ = &engine; }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -78,6 +82,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   const Time& time_;
+  class Engine* engine_ = nullptr;
   unsigned long long freePasses_ = 0;
 };
 

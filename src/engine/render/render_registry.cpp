@@ -6,7 +6,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/canvas.h"
 
 namespace vornik {
 
@@ -33,7 +32,6 @@ void Purge(std::vector<Ref<T>>& list) {
 void RenderRegistry::Add(Camera* c) { cameras_.push_back(c); }
 void RenderRegistry::Add(SpriteRenderer* s) { sprites_.push_back(s); }
 void RenderRegistry::Add(ParticleSystem* p) { particles_.push_back(p); }
-void RenderRegistry::Add(Canvas* c) { canvases_.push_back(c); }
 
 std::vector<Camera*> RenderRegistry::Cameras() const {
   auto out = Live(cameras_);
@@ -52,11 +50,6 @@ Camera* RenderRegistry::MainCamera() const {
 std::vector<SpriteRenderer*> RenderRegistry::Sprites() const { return Live(sprites_); }
 std::vector<ParticleSystem*> RenderRegistry::Particles() const { return Live(particles_); }
 
-std::vector<Canvas*> RenderRegistry::Canvases() const {
-  auto out = Live(canvases_);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
-}
 
 void RenderRegistry::EndOfFrame() {
   // Entries die only when the world frees something; the lists skip dead ones anyway.
@@ -65,7 +58,6 @@ void RenderRegistry::EndOfFrame() {
   Purge(cameras_);
   Purge(sprites_);
   Purge(particles_);
-  Purge(canvases_);
 }
 
 void RenderRegistry::SetParticleGate(const Object& owner, std::function<bool()> allowed) {

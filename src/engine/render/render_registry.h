@@ -1,7 +1,7 @@
 #pragma once
-// The engine's index of what can be seen: cameras, sprite renderers, particle systems
-// and UI canvases register here when they wake, so the front-end, the pointer test and
-// Camera::main find them without walking every object. Lists hold weak references:
+// The engine's index of what can be seen in the world: cameras, sprite renderers and
+// particle systems register here when they wake (UI canvases with the UiSystem), so the
+// front-end and Camera::main find them without walking every object. Lists hold weak references:
 // a destroyed component drops out by itself.
 #include <functional>
 #include <memory>
@@ -15,7 +15,6 @@ namespace vornik {
 class Camera;
 class SpriteRenderer;
 class ParticleSystem;
-class Canvas;
 class Engine;
 
 class RenderRegistry : public Subsystem {
@@ -28,7 +27,6 @@ class RenderRegistry : public Subsystem {
   void Add(Camera* c);
   void Add(SpriteRenderer* s);
   void Add(ParticleSystem* p);
-  void Add(Canvas* c);
 
   /// Enabled cameras on active objects, by depth (lowest first), ties in creation order.
   std::vector<Camera*> Cameras() const;
@@ -38,8 +36,6 @@ class RenderRegistry : public Subsystem {
   /// Visible renderers (enabled, object active), in registration order.
   std::vector<SpriteRenderer*> Sprites() const;
   std::vector<ParticleSystem*> Particles() const;
-  /// Enabled canvases on active objects, by sorting order (drawn first to last).
-  std::vector<Canvas*> Canvases() const;
 
   /// Whether particle effects may emit: the player's "no effects" choice, asked of
   /// `allowed` for as long as `owner` lives (with none set they always may). Text
@@ -56,7 +52,6 @@ class RenderRegistry : public Subsystem {
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<SpriteRenderer>> sprites_;
   std::vector<Ref<ParticleSystem>> particles_;
-  std::vector<Ref<Canvas>> canvases_;
   Engine& engine_;
   unsigned long long purgedAt_ = 0;  // the world's free passes at the last purge
 };

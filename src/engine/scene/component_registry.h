@@ -99,6 +99,9 @@ struct ComponentRegistrar {
 #define VORNIK_NEEDS_SIBLING(Type) table.NeedsSibling(typeid(Type))
 /// The first active object tagged `tag` (found at run time) must carry a `Type`.
 #define VORNIK_NEEDS_TAGGED(tag, Type) table.NeedsTagged(tag, typeid(Type))
+/// The first active object tagged `tag` must carry a component offering `Interface`
+/// (whatever its class: the one asking need not know it).
+#define VORNIK_NEEDS_TAGGED_OFFERING(tag, Interface) table.NeedsTaggedOffering<Interface>(tag, #Interface)
 /// Some active object of the scene, or one kept from an earlier scene, must carry a `Type`.
 #define VORNIK_NEEDS(Type) table.NeedsSomewhere(typeid(Type))
 /// A check of the loaded component against the scene: std::string(const Self&, const LoadedObjects&).

@@ -48,6 +48,8 @@ bool IsSet(const M& v) {
 }
 }  // namespace detail
 
+class Component;
+
 /// What a component asks of the scene it is loaded into.
 struct SceneNeed {
   enum class Kind {
@@ -58,6 +60,11 @@ struct SceneNeed {
   Kind kind = Kind::Anywhere;
   std::string tag;
   std::type_index type = typeid(void);
+  /// For a tagged need met by any component that offers an interface: whether a
+  /// component offers it, and the interface's name for the report. Unset: a component
+  /// of exactly `type`.
+  std::function<bool(const Component&)> offers;
+  std::string offered;
 };
 
 template <class T>
@@ -173,11 +180,17 @@ class FieldTable {
     return *this;
   }
 
-  FieldTable& NeedsSibling(std::type_index type) { return Need({SceneNeed::Kind::Sibling, {}, type}); }
+  FieldTable& NeedsSibling(std::type_index type) { return Need({SceneNeed::Kind::Sibling, {}, type, {}, {}}); }
   FieldTable& NeedsTagged(std::string tag, std::type_index type) {
-    return Need({SceneNeed::Kind::Tagged, std::move(tag), type});
+    return Need({SceneNeed::Kind::Tagged, std::move(tag), type, {}, {}});
   }
-  FieldTable& NeedsSomewhere(std::type_index type) { return Need({SceneNeed::Kind::Anywhere, {}, type}); }
+  /// The first active object tagged `tag` must carry a component that is an `I`.
+  template <class I>
+  FieldTable& NeedsTaggedOffering(std::string tag, std::string interfaceName) {
+    return Need({SceneNeed::Kind::Tagged, std::move(tag), typeid(I),
+                 [](const Component& c) { return dynamic_cast<const I*>(&c) != nullptr; }, std::move(interfaceName)});
+  }
+  FieldTable& NeedsSomewhere(std::type_index type) { return Need({SceneNeed::Kind::Anywhere, {}, type, {}, {}}); }
   FieldTable& Check(SceneCheck check) {
     checks_.push_back(std::move(check));
     return *this;

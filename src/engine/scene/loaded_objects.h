@@ -41,6 +41,13 @@ class LoadedObjects {
       if (std::type_index(typeid(*c)) == type) return true;
     return false;
   }
+  /// Whether `o` carries a component offering what `offers` asks for.
+  template <class Offers>
+  static bool CarriesOffering(const GameObject& o, const Offers& offers) {
+    for (auto& c : o.components())
+      if (offers(*c)) return true;
+    return false;
+  }
   const std::vector<GameObject*>& objects() const { return objects_; }
 
  private:

@@ -492,9 +492,12 @@ void ObjectBuilder::CheckLoaded(const LoadedObjects& world) {
           auto [found, added] = taggedWith.try_emplace({need.tag, need.type}, nullptr);
           if (added) found->second = world.FindWithTag(need.tag);
           const GameObject* tagged = found->second;
-          if (!tagged || !LoadedObjects::Carries(*tagged, need.type))
+          const bool carries = tagged && (need.offers ? LoadedObjects::CarriesOffering(*tagged, need.offers)
+                                                      : LoadedObjects::Carries(*tagged, need.type));
+          if (!carries)
             problem = b.type->name + " needs an active object tagged \"" + need.tag + "\" with a " +
-                      typeName(need.type) + (tagged ? "; the first one found has none" : "; the scene has none");
+                      (need.offers ? need.offered : typeName(need.type)) +
+                      (tagged ? "; the first one found has none" : "; the scene has none");
           break;
         }
         case SceneNeed::Kind::Anywhere: {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/render/render_registry.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/ui_system.h"
 
@@ -11,7 +10,7 @@ namespace vornik {
 
 VORNIK_COMPONENT(Canvas, VORNIK_FIELD(referenceResolution), VORNIK_FIELD(matchWidthOrHeight), VORNIK_FIELD(sortingOrder));
 
-void Canvas::Awake() { RenderRegistry::Of(engine()).Add(this); }
+void Canvas::Awake() { UiSystem::Of(engine()).Add(this); }
 
 void Canvas::Update() { UiSystem::Of(engine()).ProcessPointers(); }
 

@@ -1,7 +1,8 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
-#include "engine/render/render_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -38,8 +39,26 @@ UiSystem::~UiSystem() { engine_.input.SetWidgetHitTest({}); }
 
 UiSystem& UiSystem::Of(Engine& engine) { return *engine.GetSubsystem<UiSystem>(); }
 
+void UiSystem::Add(Canvas* canvas) { canvases_.push_back(canvas); }
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+  std::vector<Canvas*> out;
+  out.reserve(canvases_.size());
+  for (auto& r : canvases_)
+    if (Canvas* c = r.Get(); c && c->isActiveAndEnabled() && !c->gameObject().IsDestroying()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void UiSystem::EndOfFrame() {
+  // Entries die only when the world frees something; the list skips dead ones anyway.
+  if (engine_.world.freePasses() == purgedAt_) return;
+  purgedAt_ = engine_.world.freePasses();
+  std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+}
+
 GameObject* UiSystem::WidgetAt(Vec2 screen) const {
-  auto canvases = RenderRegistry::Of(engine_).Canvases();
+  auto canvases = Canvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Vec2 p = (*it)->ScreenToCanvas(screen);
     auto boxes = LayoutCanvas(**it);
@@ -106,7 +125,7 @@ void UiSystem::Clicked(Selectable& s) {
 }
 
 bool UiSystem::PressEscapeButton() {
-  auto canvases = RenderRegistry::Of(engine_).Canvases();
+  auto canvases = Canvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     auto boxes = LayoutCanvas(**it);
     for (auto b = boxes.rbegin(); b != boxes.rend(); ++b) {

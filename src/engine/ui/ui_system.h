@@ -15,6 +15,7 @@
 
 namespace vornik {
 
+class Canvas;
 class Engine;
 class GameObject;
 class Selectable;
@@ -37,6 +38,13 @@ class UiSystem : public Subsystem {
   /// the Escape key), once the widget has acted on it, for as long as `owner` lives.
   void AddClickListener(const Object& owner, std::function<void(Selectable&)> listener);
 
+  /// Canvases register here when they wake; the list holds weak references.
+  void Add(Canvas* canvas);
+  /// Enabled canvases on active objects, by sorting order (drawn first to last).
+  std::vector<Canvas*> Canvases() const;
+
+  void EndOfFrame() override;
+
  private:
   Engine& engine_;
   long long processedFrame_ = -1;
@@ -47,6 +55,8 @@ class UiSystem : public Subsystem {
     std::function<void(Selectable&)> call;
   };
   std::vector<ClickListener> clickListeners_;
+  std::vector<Ref<Canvas>> canvases_;
+  unsigned long long purgedAt_ = 0;  // the world's free passes at the last purge
 };
 
 }  // namespace vornik

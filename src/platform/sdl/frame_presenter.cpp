@@ -11,6 +11,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "platform/sdl/view_fit.h"
 
 namespace vornik {
@@ -156,7 +157,7 @@ void FramePresenter::Draw(const SDL_Rect& view) {
   SDL_RenderSetClipRect(renderer_, &view);
   RenderRegistry& reg = RenderRegistry::Of(engine_);
   for (Camera* cam : reg.Cameras()) DrawCamera(*cam, view);
-  for (Canvas* canvas : reg.Canvases()) DrawCanvas(*canvas, view);
+  for (Canvas* canvas : UiSystem::Of(engine_).Canvases()) DrawCanvas(*canvas, view);
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
   for (auto it = scaled_.begin(); it != scaled_.end();) {

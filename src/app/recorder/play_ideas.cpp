@@ -1,4 +1,4 @@
-#include "tools/recorder/play_ideas.h"
+#include "app/recorder/play_ideas.h"
 
 #include "core/game_data_manager.h"
 #include "core/game_manager.h"

@@ -1,7 +1,7 @@
 // A play recorded from a front-end replays headless to the same trace, event for
 // event: here a "window" of irregular frames (long hitches, short frames, steady
 // ones) on a shipped level, with a tap and a camera drag by two fingers.
-#include "tools/recorder/play_recorder.h"
+#include "app/recorder/play_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "engine/core/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "support/temp_dir.h"
-#include "tools/recorder/play_ideas.h"
+#include "app/recorder/play_ideas.h"
 
 namespace vornik {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/watch/live_reload.h"
+#include "app/watch/live_reload.h"
 
 
 #include "engine/anim/animation_library.h"

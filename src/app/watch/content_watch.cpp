@@ -1,4 +1,4 @@
-#include "tools/watch/content_watch.h"
+#include "app/watch/content_watch.h"
 
 namespace vornik {
 

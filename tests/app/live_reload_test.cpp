@@ -2,7 +2,7 @@
 // running level back with the change, the cameras where they were; a broken save
 // leaves the level running with the error kept for the screen, and the next good save
 // brings the level back.
-#include "tools/watch/live_reload.h"
+#include "app/watch/live_reload.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
-#include "tools/watch/content_watch.h"
+#include "app/watch/content_watch.h"
 
 namespace vornik {
 

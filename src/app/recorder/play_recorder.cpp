@@ -1,11 +1,11 @@
-#include "tools/recorder/play_recorder.h"
+#include "app/recorder/play_recorder.h"
 
 #include <cstdio>
 #include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/io/files.h"
-#include "tools/recorder/play_ideas.h"
+#include "app/recorder/play_ideas.h"
 
 namespace vornik {
 
