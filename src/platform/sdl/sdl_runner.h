@@ -38,6 +38,9 @@ struct SdlRunOptions {
   int width = 1280;
   int height = 720;
   bool stats = false;  // print "frames=N avg_ms=… p99_ms=…" at the end
+  /// The sound device opens only when WindowSession::OpenSound is called (a browser
+  /// allows sound to start only inside the player's first touch, click or key).
+  bool soundWaitsForGesture = false;
   InputScript script;
   /// Called with the card shower when the run starts, and with an empty one at its end.
   std::function<void(CardOverlay::ShowCard)> connectCards;
