@@ -9,7 +9,9 @@
      with no warning or error in the console; the first touch starts the sound inside
      that touch (its audio context runs, no "not allowed to start" warning).
   3. Voice control with the microphone refused: switching it on in the settings shows
-     the no-microphone notice and stores nothing.
+     the no-microphone notice and stores nothing; with it given (Chromium's test device,
+     which plays a tone), voice control is stored on once sound arrives, and the capture
+     is let go again.
   4. Held upright (390x844) the turn-the-phone card covers the game, which pauses; turned
      back, the card goes and the game resumes.
   5. With the server stopped, a reload plays from the offline copy.
@@ -41,6 +43,7 @@ ALLOWED_WARNINGS = ("The ScriptProcessorNode is deprecated",)
 # Game screen points (1920x1080, y up) of what the test touches.
 SETTINGS_BUTTON = (1805, 965)
 VOICE_TOGGLE = (1100, 800)
+NOTICE_OK = (960, 410)
 
 
 def fail(message):
@@ -87,6 +90,19 @@ class PhoneBrowser(browser_test.Browser):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             message = self._read(max(0.0, deadline - time.monotonic()))
+            if message is not None:
+                self._take(message)
+
+    def wait_since(self, since, predicate, timeout):
+        """The first console line from `since` on that satisfies predicate (None on time-out)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.console[since:]:
+                if predicate(line):
+                    return line
+            if time.monotonic() >= deadline:
+                return None
+            message = self._read(max(0.0, min(0.5, deadline - time.monotonic())))
             if message is not None:
                 self._take(message)
 
@@ -204,7 +220,7 @@ def main():
         browser.settle(1.5)
         since = len(browser.console)
         browser.touch(*css_point(VOICE_TOGGLE))
-        refused = browser.wait_for_console(lambda l: l.startswith("vornik: microphone: "), 10)
+        refused = browser.wait_since(since, lambda l: l.startswith("vornik: microphone: "), 10)
         browser.settle(1.5)
         print("    %s" % refused)
         if refused != "vornik: microphone: refused":
@@ -212,6 +228,24 @@ def main():
         if any(e.get("event") == "prefs" for e in browser.trace(since)):
             fail("voice control was stored on with the microphone refused")
         browser.screenshot(os.path.join(out_dir, "phone-no-microphone.png"))
+
+        print("  voice control with the microphone given (a test device that plays a tone):")
+        browser.call("Browser.setPermission", {"permission": {"name": "microphone"}, "setting": "granted",
+                                                "origin": base})
+        browser.touch(*css_point(NOTICE_OK))
+        browser.settle(1)
+        since = len(browser.console)
+        browser.touch(*css_point(VOICE_TOGGLE))
+        heard = browser.wait_since(since, lambda l: l.startswith("vornik: microphone: "), 10)
+        browser.settle(1.5)
+        print("    %s" % heard)
+        if heard != "vornik: microphone: sound arrives":
+            fail("a microphone that delivers sound did not turn voice control on (%s)" % heard)
+        if not any(e.get("event") == "prefs" for e in browser.trace(since)):
+            fail("voice control was not stored on with a live microphone")
+        if browser.evaluate("!!(Module.vornikMic && Module.vornikMic.stream)"):
+            fail("the microphone stays captured in the menu after the check")
+        browser.screenshot(os.path.join(out_dir, "phone-voice-on.png"))
 
         print("  held upright, 390x844:")
         since = len(browser.console)
