@@ -14,7 +14,8 @@
      is let go again.
   4. Held upright (390x844) the turn-the-phone card covers the game, which pauses; turned
      back, the card goes and the game resumes.
-  5. With the server stopped, a reload plays from the offline copy.
+  5. The offline copy is one cache; a new build served replaces it (the old cache is
+     removed); with the server stopped, a reload plays from it.
 
 Screenshots go to OUT_DIR. Usage: phone_test.py SITE OUT_DIR
 """
@@ -183,12 +184,15 @@ def main():
     site, out_dir = sys.argv[1:3]
     os.makedirs(out_dir, exist_ok=True)
     work = tempfile.mkdtemp(prefix="vornik-phone-test-")
-    server = serve.make_server(site, "127.0.0.1", 0)
+    # A copy is served, so that a new build can be made of it in place.
+    served = os.path.join(work, "site")
+    shutil.copytree(site, served)
+    server = serve.make_server(served, "127.0.0.1", 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = "http://127.0.0.1:%d" % server.server_address[1]
     browser = None
     try:
-        check_server(base, site)
+        check_server(base, served)
         browser = PhoneBrowser(os.path.join(work, "profile"))
         browser.call("Browser.setPermission", {"permission": {"name": "microphone"}, "setting": "denied",
                                                 "origin": base})
@@ -277,6 +281,25 @@ def main():
         caches = browser.call("Runtime.evaluate", {"expression": "caches.keys()", "awaitPromise": True,
                                                    "returnByValue": True}, session=True)["result"]["value"]
         print("    caches: %s" % caches)
+        if len(caches) != 1:
+            fail("the offline copy is not one cache: %s" % caches)
+        # A new build served: its worker takes over with its own cache and removes the old.
+        worker = os.path.join(served, "service-worker.js")
+        text = open(worker).read()
+        newer = "vornik-0000000000000000"
+        open(worker, "w").write(text.replace(caches[0], newer))
+        browser.call("Runtime.evaluate", {"expression": "navigator.serviceWorker.getRegistration().then(r => r.update())",
+                                          "awaitPromise": True}, session=True)
+        deadline = time.monotonic() + 30
+        while True:
+            caches = browser.call("Runtime.evaluate", {"expression": "caches.keys()", "awaitPromise": True,
+                                                       "returnByValue": True}, session=True)["result"]["value"]
+            if caches == [newer]:
+                break
+            if time.monotonic() > deadline:
+                fail("a new build's worker did not replace the old cache: %s" % caches)
+            browser.settle(0.5)
+        print("    after a new build: %s" % caches)
         server.shutdown()
         server.server_close()
         browser.console, browser.levels = [], []

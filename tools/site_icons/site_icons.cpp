@@ -1,9 +1,9 @@
 // vornik_site_icons CONTENT OUT: the browser version's icons, painted at build time
 // from the game's own art: the walking creature of the title screen on the page's
 // dark blue, as icon-192.png and icon-512.png (the sizes phones ask for when the game
-// is put on the home screen; the creature keeps inside the middle 80 %, so the icons
-// may be cut to a circle) and favicon.ico (32 and 16 pixels, PNG inside). Every file
-// is written whole or not at all.
+// is put on the home screen), icon-maskable-512.png (the creature smaller, inside the
+// circle a phone may cut the icon to) and favicon.ico (32 and 16 pixels, PNG inside).
+// Every file is written whole or not at all.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[2];
     std::filesystem::create_directories(out);
     for (int size : {192, 512}) Write(out / ("icon-" + std::to_string(size) + ".png"), EncodePng(PaintIcon(*art, size, 0.78f)));
+    Write(out / "icon-maskable-512.png", EncodePng(PaintIcon(*art, 512, 0.56f)));
     Write(out / "favicon.ico", IcoOf({{32, EncodePng(PaintIcon(*art, 32, 0.95f))}, {16, EncodePng(PaintIcon(*art, 16, 0.95f))}}));
   } catch (const std::exception& e) {
     std::cerr << "vornik_site_icons: " << e.what() << "\n";

@@ -3,8 +3,8 @@
 
   manifest.webmanifest  how the game is put on a phone's home screen: full screen,
                         held sideways, the page's colours, the icons
-  icon-192.png, icon-512.png, favicon.ico   copied from ICONS (painted from the
-                        game's art by vornik_site_icons)
+  icon-192.png, icon-512.png, icon-maskable-512.png, favicon.ico   copied from
+                        ICONS (painted from the game's art by vornik_site_icons)
   page-texts.js         the page's own words (the turn-the-phone card) in every
                         language of content/lang, by key
   service-worker.js     keeps every file of the site in a cache named after a hash
@@ -23,7 +23,7 @@ import tempfile
 PAGE_KEYS = ("PAGE_TURN_TITLE", "PAGE_TURN_TEXT")
 BACKGROUND = "#10161f"
 THEME = "#10161f"
-ICONS = ("icon-192.png", "icon-512.png", "favicon.ico")
+ICONS = ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "favicon.ico")
 # Kept out of the cache: the worker itself, and what a developer's tools leave.
 NOT_CACHED = ("service-worker.js",)
 
@@ -43,6 +43,7 @@ def write(path, data):
             f.write(data)
             f.flush()
             os.fsync(f.fileno())
+        os.chmod(tmp, 0o644)  # a web server running as another user reads the site
         os.replace(tmp, path)
     except BaseException:
         os.unlink(tmp)
@@ -106,8 +107,9 @@ def main():
         "background_color": BACKGROUND,
         "theme_color": THEME,
         "icons": [
-            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any maskable"},
-            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any maskable"},
+            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
         ],
     }
     write(os.path.join(site, "manifest.webmanifest"), json.dumps(manifest, indent=2) + "\n")
