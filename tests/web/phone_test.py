@@ -11,7 +11,7 @@
   3. Voice control with the microphone refused: switching it on in the settings shows
      the no-microphone notice and stores nothing; with it given (Chromium's test device,
      which plays a tone), voice control is stored on once sound arrives, and the capture
-     is let go again.
+     is let go again; a given microphone that delivers only silence is none.
   4. Held upright (390x844) the turn-the-phone card covers the game, which pauses; turned
      back, the card goes and the game resumes.
   5. The offline copy is one cache; a new build served replaces it (the old cache is
@@ -29,6 +29,7 @@ import tempfile
 import threading
 import time
 import urllib.request
+import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -55,9 +56,10 @@ def fail(message):
 class PhoneBrowser(browser_test.Browser):
     """The same client, keeping each console line's level too."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, extra_args=()):
         self.levels = []
-        super().__init__(profile, extra_args=["--autoplay-policy=user-gesture-required", "--use-fake-device-for-media-stream"])
+        super().__init__(profile, extra_args=["--autoplay-policy=user-gesture-required",
+                                              "--use-fake-device-for-media-stream", *extra_args])
 
     def _take(self, message):
         method = message.get("method")
@@ -173,6 +175,37 @@ def check_server(base, site):
         fail("favicon.ico is not an icon file")
 
 
+def check_silent_microphone(base, work):
+    """A microphone that is given but delivers only silence is no microphone."""
+    print("  voice control with a silent microphone (given, every sample zero):")
+    silence = os.path.join(work, "silence.wav")
+    with wave.open(silence, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(48000)
+        w.writeframes(b"\0\0" * 48000 * 5)
+    browser = PhoneBrowser(os.path.join(work, "silent-profile"), ["--use-file-for-fake-audio-capture=" + silence])
+    try:
+        browser.call("Browser.setPermission", {"permission": {"name": "microphone"}, "setting": "granted",
+                                                "origin": base})
+        browser.phone(640, 360)
+        browser.call("Page.navigate", {"url": base + "/index.html?trace=1"}, session=True)
+        wait_for_game(browser, "the silent microphone's load")
+        browser.touch(*css_point(SETTINGS_BUTTON))
+        browser.settle(1.5)
+        since = len(browser.console)
+        browser.touch(*css_point(VOICE_TOGGLE))
+        answer = browser.wait_since(since, lambda l: l.startswith("vornik: microphone: "), 10)
+        browser.settle(1)
+        print("    %s" % answer)
+        if answer != "vornik: microphone: silent":
+            fail("a silent microphone was not taken for none (%s)" % answer)
+        if any(e.get("event") == "prefs" for e in browser.trace(since)):
+            fail("voice control was stored on with a silent microphone")
+    finally:
+        browser.close()
+
+
 def wait_for_game(browser, what, timeout=90):
     line = browser.wait_for_console(lambda l: l.startswith("trace ") and '"event":"scene"' in l, timeout)
     if not line:
@@ -250,6 +283,7 @@ def main():
         if browser.evaluate("!!(Module.vornikMic && Module.vornikMic.stream)"):
             fail("the microphone stays captured in the menu after the check")
         browser.screenshot(os.path.join(out_dir, "phone-voice-on.png"))
+        check_silent_microphone(base, work)
 
         print("  held upright, 390x844:")
         since = len(browser.console)
