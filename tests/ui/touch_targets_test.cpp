@@ -169,5 +169,44 @@ TEST(TouchTargetsTest, EveryWidgetOfTheShippedScenesTakesAFingertipOnTheSmallest
   }
 }
 
+// The level select's buttons are made when it opens, twelve to a page side by side
+// (52 CSS px each at 640x360): each takes a fingertip and no neighbour's touches.
+TEST(TouchTargetsTest, TheLevelSelectsButtonsEachTakeAFingertip) {
+  testing::TempDir data;
+  Engine engine;
+  engine.logToStderr = false;
+  engine.application.dataDirectoryOverride = data.str();
+  engine.screen = {1920, 1080};
+  LaunchGame(engine, VORNIK_SOURCE_CONTENT, {});
+  HeadlessRunner runner(engine);
+  for (int i = 0; i < 5; ++i) runner.Step();
+  testing::FindAnyByPath(engine, "Canvas/LevelSelectPanel")->SetActive(true);
+  for (int i = 0; i < 90; ++i) runner.Step();
+  int measured = 0;
+  for (const auto& o : engine.world.objects()) {
+    const Selectable* self = o->GetComponent<Selectable>();
+    if (!self || PathOf(*o).find("/Grid/") == std::string::npos || !o->activeInHierarchy()) continue;
+    SCOPED_TRACE(PathOf(*o));
+    WidgetBox box;
+    ASSERT_TRUE(FindWidgetBox(*o, box));
+    float scale = 1;
+    for (Transform* t = &o->transform(); t; t = t->parent())
+      if (auto* c = t->gameObject().GetComponent<Canvas>()) scale = c->scaleFactor();
+    const Vec2 a = box.toCanvas.Apply(box.min) * scale, b = box.toCanvas.Apply(box.max) * scale;
+    const Vec2 centre = (a + b) * 0.5f;
+    const float reach = 23.5f * kCssPixel;
+    for (Vec2 p : {centre, centre + Vec2{-reach, 0}, centre + Vec2{reach, 0}, centre + Vec2{0, -reach},
+                   centre + Vec2{0, reach}}) {
+      GameObject* hit = UiSystem::Of(engine).WidgetAt(p);
+      EXPECT_EQ(hit ? hit->GetComponentInParent<Selectable>() : nullptr, self)
+          << "drawn " << std::fabs(b.x - a.x) / kCssPixel << "x" << std::fabs(b.y - a.y) / kCssPixel
+          << " CSS px; a touch at " << (p.x - centre.x) / kCssPixel << ", " << (p.y - centre.y) / kCssPixel
+          << " CSS px from the centre reaches " << (hit ? PathOf(*hit) : "nothing");
+    }
+    ++measured;
+  }
+  EXPECT_EQ(measured, 12) << "a page of the level select shows twelve level buttons";
+}
+
 }  // namespace
 }  // namespace vornik
