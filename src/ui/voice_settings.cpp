@@ -23,19 +23,41 @@ void VoiceSettings::ShowStored() {
 }
 
 void VoiceSettings::OnDisable() {
+  // A check still under way when the dialog closes leaves voice control off.
+  if (checking_ && voiceToggle) voiceToggle->SetIsOnWithoutNotify(false);
+  checking_ = false;
   if (!sensitivityChanged_) return;
   sensitivityChanged_ = false;
   GameManager::Instance()->GameDataManager->SavePrefs();
 }
 
 void VoiceSettings::SettingsPanel_VoiceToggle(Toggle& tg) {
-  GameDataManager& data = *GameManager::Instance()->GameDataManager;
-  if (tg.isOn && !Microphone::Of(engine()).HasDevice()) {
-    tg.SetIsOnWithoutNotify(false);
-    if (noMicPopup) noMicPopup->SetActive(true);
+  checking_ = false;
+  if (tg.isOn) {
+    Settle(tg, Microphone::Of(engine()).CheckDevice());
     return;
   }
-  data.voiceControl = tg.isOn ? 1 : 0;
+  Store(false);
+}
+
+void VoiceSettings::Update() {
+  if (checking_ && voiceToggle) Settle(*voiceToggle, Microphone::Of(engine()).CheckDevice());
+}
+
+void VoiceSettings::Settle(Toggle& tg, MicrophoneCheck check) {
+  checking_ = check == MicrophoneCheck::Checking;
+  if (checking_) return;  // the switch shows on; nothing is stored yet
+  if (check == MicrophoneCheck::Live) {
+    Store(true);
+    return;
+  }
+  tg.SetIsOnWithoutNotify(false);
+  if (noMicPopup) noMicPopup->SetActive(true);
+}
+
+void VoiceSettings::Store(bool on) {
+  GameDataManager& data = *GameManager::Instance()->GameDataManager;
+  data.voiceControl = on ? 1 : 0;
   data.SavePrefs();
 }
 

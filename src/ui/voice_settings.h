@@ -2,11 +2,14 @@
 // The settings dialog's voice part: the "Voice control" switch and the microphone-
 // sensitivity slider, both showing the stored preferences each time the dialog opens
 // (set without calling their handlers, so opening changes and writes nothing).
-// Switching voice control on without a capture device shows the no-microphone notice
-// and leaves it off. The slider's value is kept at once and written to disk when the
+// Voice control is on only once the microphone really delivers sound: switching it on
+// checks the microphone (a browser first asks the player and listens for a moment, the
+// switch showing on meanwhile), and a refusal, a missing device or silence shows the
+// no-microphone notice and leaves it off. The slider's value is kept at once and written to disk when the
 // dialog closes, not on every step of a drag. A slider alone (the tutorials' strips
 // carry one, with no switch) works the same way.
 #include "engine/core/component.h"
+#include "engine/audio/microphone.h"
 #include "engine/core/game_object.h"
 
 namespace vornik {
@@ -23,6 +26,7 @@ class VoiceSettings : public Component {
 
   void OnEnable() override { ShowStored(); }
   void OnDisable() override;
+  void Update() override;
   /// Sets the switch and the slider from the preferences.
   void ShowStored();
 
@@ -30,7 +34,13 @@ class VoiceSettings : public Component {
   void SettingsPanel_MicSensitivity(Slider& slider);
 
  private:
+  /// Acts on the check's answer: stores voice control on when live, shows the notice
+  /// and turns the switch back off when missing; waits while checking.
+  void Settle(Toggle& tg, MicrophoneCheck check);
+  void Store(bool on);
+
   bool sensitivityChanged_ = false;
+  bool checking_ = false;
 };
 
 }  // namespace vornik

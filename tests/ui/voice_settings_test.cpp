@@ -32,16 +32,37 @@ class FakeMic : public MicrophoneFeed {
   bool present_;
 };
 
+/// A browser's microphone: each check answers Checking for `waits` calls (the
+/// permission prompt, the first second of listening), then `answer` once.
+class WaitingMic : public FakeMic {
+ public:
+  WaitingMic(int waits, MicrophoneCheck answer) : FakeMic(answer == MicrophoneCheck::Live), waits_(waits), answer_(answer) {}
+  MicrophoneCheck Check() override {
+    ++checks;
+    if (left_ < 0) left_ = waits_;
+    if (left_-- > 0) return MicrophoneCheck::Checking;
+    left_ = -1;
+    return answer_;
+  }
+  int checks = 0;
+
+ private:
+  int waits_;
+  MicrophoneCheck answer_;
+  int left_ = -1;
+};
+
 class VoiceSettingsTest : public ::testing::Test {
  protected:
-  void Launch(bool micPresent) {
+  void Launch(bool micPresent) { Launch(std::make_unique<FakeMic>(micPresent)); }
+  void Launch(std::unique_ptr<MicrophoneFeed> mic) {
     runner.reset();
     engine.reset();
     engine = std::make_unique<Engine>();
     engine->logToStderr = false;
     engine->application.dataDirectoryOverride = dataDir->str();
     engine->trace.AddListener([this](const nlohmann::ordered_json& e) { prefsWrites += e["event"] == "prefs"; });
-    Microphone::Of(*engine).SetFeed(std::make_unique<FakeMic>(micPresent), false);
+    Microphone::Of(*engine).SetFeed(std::move(mic), false);
     LaunchGame(*engine, VORNIK_SOURCE_CONTENT, {});
     runner = std::make_unique<HeadlessRunner>(*engine);
     runner->Step();
@@ -79,6 +100,44 @@ TEST_F(VoiceSettingsTest, TheSwitchTurnsVoiceOnOnlyWhereAMicrophoneExists) {
     EXPECT_EQ(data().voiceControl, present ? 1 : 0);
     OpenSettings();
     EXPECT_EQ(VoiceToggle().isOn, present);
+  }
+}
+
+// In a browser the answer comes later: the switch shows on while the page asks and
+// listens, voice control is stored only once sound arrives, and a refusal (or a silent
+// or missing microphone) turns the switch back off with the notice. Closing the dialog
+// before the answer leaves it off.
+TEST_F(VoiceSettingsTest, TheSwitchWaitsForTheBrowsersAnswerBeforeVoiceControlIsOn) {
+  struct Case {
+    const char* what;
+    MicrophoneCheck answer;
+    bool closeEarly;
+    bool on;
+  };
+  const Case cases[] = {{"sound arrives", MicrophoneCheck::Live, false, true},
+                        {"refused, missing or silent", MicrophoneCheck::Missing, false, false},
+                        {"the dialog closes first", MicrophoneCheck::Live, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dataDir = std::make_unique<testing::TempDir>();
+    auto owned = std::make_unique<WaitingMic>(20, c.answer);
+    WaitingMic* mic = owned.get();
+    Launch(std::move(owned));
+    OpenSettings();
+    const int writesBefore = prefsWrites;
+    ASSERT_TRUE(testing::TapWidget(*engine, *runner, Find("Canvas/SettingsPanel/Box/VoiceToggle")));
+    EXPECT_TRUE(VoiceToggle().isOn) << "the switch shows on while the answer is awaited";
+    EXPECT_EQ(data().voiceControl, 0) << "nothing is on before sound arrives";
+    EXPECT_EQ(prefsWrites, writesBefore);
+    if (c.closeEarly) Find("Canvas/SettingsPanel")->SetActive(false);
+    for (int i = 0; i < 30; ++i) runner->Step();
+    EXPECT_EQ(data().voiceControl, c.on ? 1 : 0);
+    EXPECT_EQ(VoiceToggle().isOn, c.on);
+    EXPECT_EQ(Find("Canvas/NoMicPopup")->activeSelf(), !c.on && !c.closeEarly);
+    EXPECT_EQ(prefsWrites, writesBefore + (c.on ? 1 : 0));
+    const int checks = mic->checks;
+    for (int i = 0; i < 5; ++i) runner->Step();
+    EXPECT_EQ(mic->checks, checks) << "the answer ends the checking";
   }
 }
 

@@ -48,13 +48,13 @@ def find_chromium():
 class Browser:
     """Headless Chromium with the DevTools protocol on file descriptors 3 and 4."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, extra_args=()):
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
         args = [find_chromium(), "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + profile,
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--disable-quic", "--no-default-browser-check", "--mute-audio",
-                "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--window-size=1280,720", "about:blank"]
+                "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--window-size=1280,720", *extra_args, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root otherwise
 

@@ -15,8 +15,20 @@ void AudioSystem::SetDevice(AudioDevice* device) {
   if (device_)
     for (auto& v : voices_)
       if (v.handle >= 0) device_->Stop(v.handle);
+  const bool arriving = device && !device_;
   device_ = device;
-  voices_.clear();
+  if (!arriving) {
+    voices_.clear();
+    return;
+  }
+  // A device that arrives while the game already plays (the browser opens its sound
+  // at the player's first touch): what loops (the music) starts on it where it stands;
+  // the short sounds of before are over.
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop || v.sourceLife.expired(); });
+  for (Voice& v : voices_) {
+    const float effective = v.source->mute ? 0 : v.source->volume;
+    v.handle = device_->Start(*v.clip, Clamp01(v.volume * effective * masterVolume), true);
+  }
 }
 
 int AudioSystem::StartVoice(AudioSource& source, const AudioClipDef& clip, float volume, bool loop, bool oneShot) {

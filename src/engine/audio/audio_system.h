@@ -35,7 +35,9 @@ class AudioSystem : public Subsystem {
   explicit AudioSystem(Engine& engine) : engine_(engine) {}
   static AudioSystem& Of(Engine& engine);
 
-  /// Attaches the front-end's device (null detaches; playing voices are forgotten).
+  /// Attaches the front-end's device (null detaches; playing voices are forgotten). A
+  /// device attached while none was carries on the looping voices (the music) at once;
+  /// the one-shots that were playing without it are dropped.
   void SetDevice(AudioDevice* device);
   AudioDevice* device() const { return device_; }
   /// Multiplies every volume (the desktop's own volume setting).

@@ -14,14 +14,12 @@ void Microphone::SetFeed(std::unique_ptr<MicrophoneFeed> feed, bool forcesVoiceC
   forced_ = feed_ && forcesVoiceControl;
 }
 
-bool Microphone::HasDevice() {
-  if (!feed_) return false;
-  if (running_) return true;
+MicrophoneCheck Microphone::CheckDevice() {
+  if (!feed_) return MicrophoneCheck::Missing;
+  if (running_) return MicrophoneCheck::Live;
   // Opening is the only reliable test of a capture device (one may have been plugged
-  // in since); close it again at once.
-  bool available = feed_->Open();
-  if (available) feed_->Close();
-  return available;
+  // in since); the feed decides how.
+  return feed_->Check();
 }
 
 bool Microphone::Start() {

@@ -11,6 +11,11 @@ namespace vornik {
 
 class Engine;
 
+/// What a check of the microphone found: still finding out (a browser asking the
+/// player's permission, or listening for sound), a microphone that delivers sound, or
+/// none to use (refused, missing, or silent).
+enum class MicrophoneCheck { Checking, Live, Missing };
+
 /// Where captured sound comes from.
 class MicrophoneFeed {
  public:
@@ -23,6 +28,14 @@ class MicrophoneFeed {
   /// of itself.
   virtual void Read(double gameSeconds, std::vector<float>& out) = 0;
   virtual int sampleRate() const = 0;
+  /// Whether there is a microphone to play with. A device that opens is one (opened
+  /// and closed again at once); a feed that must wait for an answer returns Checking
+  /// until it has one, hands that answer out once, and checks afresh on the next call.
+  virtual MicrophoneCheck Check() {
+    const bool available = Open();
+    if (available) Close();
+    return available ? MicrophoneCheck::Live : MicrophoneCheck::Missing;
+  }
 };
 
 class Microphone : public Subsystem {
@@ -33,8 +46,9 @@ class Microphone : public Subsystem {
   /// Installs the feed. `forcesVoiceControl`: the run plays by voice whatever the
   /// player's setting (a sound file given on the command line).
   void SetFeed(std::unique_ptr<MicrophoneFeed> feed, bool forcesVoiceControl);
-  /// Whether a feed exists that can be opened (the settings refuse voice control without).
-  bool HasDevice();
+  /// Whether a microphone delivers sound (the settings refuse voice control without);
+  /// see MicrophoneFeed::Check. A running feed is live.
+  MicrophoneCheck CheckDevice();
   bool forcesVoiceControl() const { return forced_; }
 
   /// Opens the feed if it is not open; false when it cannot be.

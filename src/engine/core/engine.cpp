@@ -62,7 +62,10 @@ void Engine::RunFrame(double realDelta) {
   scenes.ProcessPendingLoad();
 }
 
-void Engine::SetApplicationPaused(bool paused) { world.BroadcastApplicationPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+  trace.Emit("application", {{"paused", paused}});
+  world.BroadcastApplicationPause(paused);
+}
 
 bool Engine::IsIdle() const {
   for (auto& p : idleProbes_)

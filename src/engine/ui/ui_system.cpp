@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
@@ -57,13 +58,63 @@ void UiSystem::EndOfFrame() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
 }
 
+namespace {
+
+/// A widget's rectangle in canvas units (the bounds of its corners), grown about its
+/// centre to at least `least` in each direction.
+struct Target {
+  Vec2 lo, hi;
+  float DistanceTo(Vec2 p) const {
+    const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x}), dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    return std::hypot(dx, dy);
+  }
+};
+
+Target TouchTargetOf(const WidgetBox& b, float least) {
+  Vec2 corners[4] = {b.toCanvas.Apply(b.min), b.toCanvas.Apply({b.max.x, b.min.y}), b.toCanvas.Apply(b.max),
+                     b.toCanvas.Apply({b.min.x, b.max.y})};
+  Target t{corners[0], corners[0]};
+  for (Vec2 c : corners) {
+    t.lo = {std::min(t.lo.x, c.x), std::min(t.lo.y, c.y)};
+    t.hi = {std::max(t.hi.x, c.x), std::max(t.hi.y, c.y)};
+  }
+  const Vec2 centre = (t.lo + t.hi) * 0.5f;
+  const Vec2 half{std::max(t.hi.x - t.lo.x, least) / 2, std::max(t.hi.y - t.lo.y, least) / 2};
+  return {centre - half, centre + half};
+}
+
+bool IsTouchTarget(const WidgetBox& b) {
+  if (b.alpha <= 0) return false;
+  // A widget that cannot be used now (greyed out) still takes its touches, which
+  // then do nothing, rather than letting them through to what lies behind it.
+  const Selectable* s = b.object->GetComponent<Selectable>();
+  return s && s->isActiveAndEnabled();
+}
+
+}  // namespace
+
 GameObject* UiSystem::WidgetAt(Vec2 screen) const {
   auto canvases = Canvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Vec2 p = (*it)->ScreenToCanvas(screen);
+    const Vec2 p = (*it)->ScreenToCanvas(screen);
+    const float least = kMinTouchTarget / (*it)->scaleFactor();
     auto boxes = LayoutCanvas(**it);
-    for (auto b = boxes.rbegin(); b != boxes.rend(); ++b)
-      if (TakesTouches(*b) && b->Contains(p)) return b->object;
+    // From the top down: what is under the finger is hit, unless it is a plain graphic
+    // (a panel) and a widget drawn above it is within a finger's reach of the point;
+    // of several such, the nearest.
+    const WidgetBox* near = nullptr;
+    float nearest = 0;
+    for (auto b = boxes.rbegin(); b != boxes.rend(); ++b) {
+      if (TakesTouches(*b) && b->Contains(p)) return near && !OwningSelectable(b->object) ? near->object : b->object;
+      if (!IsTouchTarget(*b)) continue;
+      const Target t = TouchTargetOf(*b, least);
+      const float d = t.DistanceTo(p);
+      if (p.x >= t.lo.x && p.x <= t.hi.x && p.y >= t.lo.y && p.y <= t.hi.y && (!near || d < nearest)) {
+        near = &*b;
+        nearest = d;
+      }
+    }
+    if (near) return near->object;
   }
   return nullptr;
 }

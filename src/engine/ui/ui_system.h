@@ -3,7 +3,10 @@
 // test from the laid-out canvases and, once per frame (driven by the canvases' update),
 // turns the frame's touches into presses, drags and clicks of buttons, toggles and
 // sliders: a press goes to the topmost touch-taking graphic under the finger and to the
-// nearest widget above it; releasing over the same widget clicks it.
+// nearest widget above it; releasing over the same widget clicks it. A widget smaller
+// than a fingertip takes touches as if it were kMinTouchTarget across (about its
+// centre), where nothing it covers would take them itself; of two such in reach, the
+// nearer wins.
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,13 +23,19 @@ class Engine;
 class GameObject;
 class Selectable;
 
+/// The least size of a widget's touch target in screen pixels: 48 CSS pixels (about
+/// 9 mm) on the smallest phone held sideways, 640x360 CSS pixels, whose screen the
+/// game sees as 1080 pixels high.
+inline constexpr float kMinTouchTarget = 144;
+
 class UiSystem : public Subsystem {
  public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
   static UiSystem& Of(Engine& engine);
 
-  /// The topmost object with a touch-taking graphic under a screen point, or null.
+  /// The topmost object with a touch-taking graphic under a screen point, or the widget
+  /// whose touch target reaches it (see kMinTouchTarget), or null.
   GameObject* WidgetAt(Vec2 screenPosition) const;
   /// Handles this frame's touches; later calls in the same frame do nothing.
   void ProcessPointers();

@@ -44,6 +44,9 @@ struct SdlRunOptions {
   /// The folder of baked sprites and sounds; empty, or a file missing in it: the
   /// sprite is painted, the sound synthesised.
   std::string bakedDir;
+  /// The sound device opens only when WindowSession::OpenSound is called (a browser
+  /// allows sound to start only inside the player's first touch, click or key).
+  bool soundWaitsForGesture = false;
   InputScript script;
   /// Called with the card shower when the run starts, and with an empty one at its end.
   std::function<void(CardOverlay::ShowCard)> connectCards;

@@ -62,13 +62,7 @@ WindowSession::WindowSession(Engine& engine, SdlRunOptions& options, SDL_Window*
 void WindowSession::Prepare() {
   presenter_ = std::make_unique<FramePresenter>(renderer_, engine_, options_.bakedDir);
   Report(presenter_->Prepare());
-  mixer_ = std::make_unique<MixerDevice>();
-  if (mixer_->ok()) {
-    mixer_->Use(engine_.content.root(), options_.bakedDir);
-    AudioSystem::Of(engine_).SetDevice(mixer_.get());
-  } else {
-    std::cerr << "vornik: no sound device (" << mixer_->error() << "); playing without sound\n";
-  }
+  if (!options_.soundWaitsForGesture) OpenSound();
   if (options_.connectCards)
     options_.connectCards([this](const CardContent& card, std::function<void()> closed) {
       cards_.Show(card, std::move(closed), engine_.input);
@@ -77,6 +71,31 @@ void WindowSession::Prepare() {
   // does headless): the same pan speeds and layout everywhere, only as wide as the
   // window's shape; the drawing is at the window's own resolution.
   engine_.screen = Screen{};
+}
+
+void WindowSession::OpenSound() {
+  if (mixer_ || finished_) return;
+  mixer_ = std::make_unique<MixerDevice>();
+  if (mixer_->ok()) {
+    mixer_->Use(engine_.content.root(), options_.bakedDir);
+    AudioSystem::Of(engine_).SetDevice(mixer_.get());
+    if (paused_) mixer_->PauseAll(true);
+  } else {
+    std::cerr << "vornik: no sound device (" << mixer_->error() << "); playing without sound\n";
+  }
+}
+
+void WindowSession::SetCovered(bool covered) {
+  covered_ = covered;
+  UpdatePause();
+}
+
+void WindowSession::UpdatePause() {
+  const bool p = hidden_ || covered_;
+  if (p == paused_) return;
+  paused_ = p;
+  engine_.SetApplicationPaused(p);
+  if (mixer_ && mixer_->ok()) mixer_->PauseAll(p);
 }
 
 WindowSession::~WindowSession() {
@@ -107,12 +126,8 @@ void WindowSession::HandleEvents() {
     const bool show = e.type == SDL_WINDOWEVENT &&
                       (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN);
     if (hide || show) {
-      bool p = hide;
-      if (p != paused_) {
-        paused_ = p;
-        engine_.SetApplicationPaused(p);
-        if (mixer_->ok()) mixer_->PauseAll(p);
-      }
+      hidden_ = hide;
+      UpdatePause();
     }
     switch (input_.Handle(e)) {
       case KeyRequest::ToggleFullscreen:

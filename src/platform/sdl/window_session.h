@@ -46,8 +46,14 @@ class WindowSession {
 
   /// Whether the renderer waits for the display's refresh when presenting.
   bool vsync() const { return vsync_; }
-  /// Whether the window is minimised (the game is paused).
+  /// Whether the window is minimised or covered (the game is paused).
   bool paused() const { return paused_; }
+  /// The page covers the game (the turn-the-phone card): paused as when minimised,
+  /// until it is uncovered and shown.
+  void SetCovered(bool covered);
+  /// Opens the sound device if it is not open (see soundWaitsForGesture); what loops
+  /// (the music) starts on it.
+  void OpenSound();
   SDL_Window* window() const { return window_; }
   const FrameStats& stats() const { return stats_; }
   /// Stops the sound, disconnects the cards and prints the statistics when asked for.
@@ -58,6 +64,8 @@ class WindowSession {
   WindowSession(Engine& engine, SdlRunOptions& options, SDL_Window* window, SDL_Renderer* renderer);
   void Prepare();
   void HandleEvents();
+  /// Pauses or resumes the game and its sound when hidden or covered changes.
+  void UpdatePause();
 
   Engine& engine_;
   SdlRunOptions& options_;
@@ -67,6 +75,8 @@ class WindowSession {
   bool vsync_ = false;
   bool fullscreen_ = false;
   bool paused_ = false;
+  bool hidden_ = false;   // minimised, or a tab in the background
+  bool covered_ = false;  // see SetCovered
   bool running_ = true;
   bool finished_ = false;
   int screenSaver_ = -1;

@@ -66,6 +66,9 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
     std::cout << "vornik: cannot start the page's canvas: " << run.sdl->error << std::endl;
     return 2;
   }
+  // Sound may start only inside a gesture of the player's: the page opens it at the
+  // first touch, click or key (vornik_page_gesture).
+  o.soundWaitsForGesture = true;
   // The canvas is sized by the page (the whole browser window); the window follows it.
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW >= 1 && cssH >= 1) {
@@ -89,3 +92,18 @@ int RunWindow(Engine& engine, SdlRunOptions& o) {
 }
 
 }  // namespace vornik
+
+// What the page tells the game, called from its own event handlers.
+extern "C" {
+
+/// A touch, click or key of the player's, called inside that event: the sound opens
+/// there, so the browser lets it start.
+EMSCRIPTEN_KEEPALIVE void vornik_page_gesture() {
+  if (vornik::TheRun().session) vornik::TheRun().session->OpenSound();
+}
+
+/// The page covers the game (the turn-the-phone card: 1) or shows it again (0).
+EMSCRIPTEN_KEEPALIVE void vornik_page_covered(int covered) {
+  if (vornik::TheRun().session) vornik::TheRun().session->SetCovered(covered != 0);
+}
+}

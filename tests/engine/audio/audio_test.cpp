@@ -204,6 +204,27 @@ TEST_F(AudioSourceTest, MuteSilencesEverythingTheSourcePlaysAndDestroyingStopsIt
   audio->SetDevice(nullptr);
 }
 
+// The browser opens its sound only at the player's first touch: the music that started
+// before then plays on the device when it arrives, at its source's volume; the short
+// sounds of before are not replayed late.
+TEST_F(AudioSourceTest, ADeviceThatArrivesLateTakesOnTheMusicButNotThePastSounds) {
+  f.Frames(1);  // the music starts with no device
+  sfx->Play();
+  music->PlayOneShot(Clip("boom"));
+  FakeDevice device;
+  audio->SetDevice(&device);
+  ASSERT_EQ(device.voices.size(), 1u) << "only the looping music starts on the device";
+  EXPECT_EQ(device.voices[0].clip, "tune");
+  EXPECT_TRUE(device.voices[0].loop);
+  EXPECT_FLOAT_EQ(device.voices[0].volume, 0.5f);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(sfx->isPlaying());
+  music->SetMute(true);
+  EXPECT_EQ(device.voices[0].volume, 0) << "the carried-on voice still follows its source";
+  audio->SetDevice(nullptr);
+  EXPECT_FALSE(device.voices[0].playing);
+}
+
 // However many pieces break at once, a clip sounds on at most maxVoices voices: each new
 // voice beyond that fades out the clip's oldest, while every request is still heard
 // (and traced) and other clips are left alone.
