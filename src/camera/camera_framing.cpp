@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/core/maths.h"
 
 namespace vornik {
 
@@ -41,7 +42,7 @@ std::optional<WorldBox> SpriteBox(const SpriteRenderer& s, bool anyTurn) {
     for (Vec2 c : corners) r = std::max(r, c.Magnitude());
     return WorldBox{at.x - r, at.y - r, at.x + r, at.y + r};
   }
-  const float a = t.rotation() * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+  const float a = t.rotation() * kDeg2Rad, cs = ombrix::Cos(a), sn = ombrix::Sin(a);
   std::optional<WorldBox> box;
   for (Vec2 c : corners) {
     const Vec2 p{at.x + c.x * cs - c.y * sn, at.y + c.x * sn + c.y * cs};

@@ -7,6 +7,7 @@
 #include "camera/cam_controller.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "engine/core/maths.h"
 
 namespace vornik {
 
@@ -73,7 +74,7 @@ Vec2 CamController::GetSwipeDirection() const {
   // The path to where the touch last moved; the position at lifting is not used.
   Vec2 d = touchDelta - touchAlpha;
   if (!(std::abs(d.x) > swipeResist || std::abs(d.y) > swipeResist)) return {};
-  float angle = std::atan2(d.y, d.x) * kSwipeDegrees;
+  float angle = ombrix::Atan2(d.y, d.x) * kSwipeDegrees;
   if (angle > -45 && angle <= 45) return kRight;
   if (angle > 45 && angle <= 135) return kUp;
   if (angle > 135 || angle <= -135) return kLeft;

@@ -7,6 +7,7 @@
 #include "engine/scene/component_registry.h"
 #include "level/level_manager.h"
 #include "level/vornik.h"
+#include "engine/core/maths.h"
 
 namespace vornik {
 
@@ -25,8 +26,8 @@ Vec2 CreatureEyes::TargetOffset() const {
     // The shot's direction seen from the eye, turned into the head's own frame.
     const Vec3 eye = transform().TransformPoint(Vec3{eyeCentre.x, eyeCentre.y, 0});
     const Vec3 shot = level->existingSpit->transform().position();
-    const float a = std::atan2(shot.y - eye.y, shot.x - eye.x) - transform().rotation() * kDeg2Rad;
-    look = {std::cos(a), std::sin(a)};
+    const float a = ombrix::Atan2(shot.y - eye.y, shot.x - eye.x) - transform().rotation() * kDeg2Rad;
+    look = {ombrix::Cos(a), ombrix::Sin(a)};
   }
   const float length = look.Magnitude();
   return length > 1e-6f ? look * (reach / length) : Vec2{};

@@ -1,6 +1,6 @@
 #pragma once
 // Angle helpers of the launcher's aim. Angles are in degrees; everything is computed
-// in single precision with the standard atan2, cos and sin.
+// in single precision with the one maths of every build (maths.h).
 #include "engine/core/vector.h"
 
 namespace ombrix {

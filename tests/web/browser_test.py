@@ -8,6 +8,10 @@ build-web/site/ served on 127.0.0.1.
   2. The same play again in the same browser profile, in a phone held sideways (844x390):
      the result is no new record, so the best result of the first load was kept in the
      browser's storage; a screenshot shows the level filling the phone's screen.
+  3. Every stored play of content/plays/, one after another in the same browser, at the
+     page's fastest pace: each `result` event (outcome, score, stars, frame and time)
+     equals the native headless run's. The page and the desktop compute the same physics
+     bit for bit, so any difference is a fault; all differences are listed.
 
 Chromium is driven through its DevTools protocol over a pipe (no network port, no
 third-party client). Usage: browser_test.py SITE NATIVE_VORNIK CONTENT OUT_DIR
@@ -228,14 +232,61 @@ def trace_events(console):
     return events
 
 
-def native_result(vornik, content, data_dir):
-    out = subprocess.run([vornik, "--headless", "--level", LEVEL, "--input", os.path.join(content, "plays", PLAY),
-                          "--seconds", str(SECONDS), "--trace", "--data-dir", data_dir],
+def native_result(vornik, content, data_dir, level=LEVEL, play=PLAY, seconds=SECONDS, required=True):
+    out = subprocess.run([vornik, "--headless", "--level", level, "--input", os.path.join(content, "plays", play),
+                          "--seconds", str(seconds), "--trace", "--data-dir", data_dir],
                          capture_output=True, text=True, check=True).stdout
     results = [json.loads(l) for l in out.splitlines() if '"event":"result"' in l]
     if not results:
-        fail("the native run of %s gives no result" % PLAY)
+        if required:
+            fail("the native run of %s gives no result" % play)
+        return None
     return results[-1]
+
+
+# The stored plays: level_S_L.input plays level S:L.
+def stored_plays(content):
+    plays = []
+    for name in sorted(os.listdir(os.path.join(content, "plays"))):
+        parts = name[:-len(".input")].split("_") if name.endswith(".input") else []
+        if len(parts) == 3 and parts[0] == "level" and parts[1].isdigit() and parts[2].isdigit():
+            plays.append(("%s:%s" % (parts[1], parts[2]), name))
+    plays.sort(key=lambda p: tuple(int(n) for n in p[0].split(":")))
+    return plays
+
+
+# What a play's result says about the game played; whether it is a new record and the
+# coins it earns depend on what the profile held before.
+RESULT_KEYS = ("outcome", "score", "stars", "frame", "time")
+ALL_PLAYS_SECONDS = 60
+
+
+def compare_every_play(browser, base, vornik, content, work):
+    plays = stored_plays(content)
+    if not plays:
+        fail("no stored plays in %s" % os.path.join(content, "plays"))
+    differences = []
+    started = time.monotonic()
+    for level, play in plays:
+        native = native_result(vornik, content, os.path.join(work, "native-" + play), level, play,
+                               ALL_PLAYS_SECONDS, required=False)
+        url = "%s/index.html?level=%s&input=%s&seconds=%d&trace=1" % (base, level, play, ALL_PLAYS_SECONDS)
+        browser.open(url, 1280, 720)
+        done = browser.wait_for_console(lambda l: l == "done" or l.startswith("vornik: "), timeout=ALL_PLAYS_SECONDS * 6 + 60)
+        if done != "done":
+            fail("%s: the page did not finish its run (%s); console:\n%s" % (play, done, "\n".join(browser.console[-30:])))
+        results = [e for e in trace_events(browser.console) if e.get("event") == "result"]
+        page = results[-1] if results else None
+        pick = lambda r: None if r is None else {k: r.get(k) for k in RESULT_KEYS}
+        same = pick(page) == pick(native)
+        print("  %-6s %-20s %s  native %s  page %s" % (level, play, "same" if same else "DIFFERENT",
+                                                       json.dumps(pick(native)), json.dumps(pick(page))), flush=True)
+        if not same:
+            differences.append(play)
+    print("  every stored play: %d of %d the same in the page, %.0f s" % (len(plays) - len(differences), len(plays),
+                                                                       time.monotonic() - started))
+    if differences:
+        fail("the page plays %d stored plays differently from the desktop: %s" % (len(differences), ", ".join(differences)))
 
 
 def play_in_page(browser, base, width, height, stats, what, out_dir):
@@ -295,6 +346,8 @@ def main():
         black = check_level_drawn(shot, 844, 390, "phone screenshot")
         if black > 0.25:
             fail("phone screenshot: the level does not fill the screen (%.0f%% black)" % (100 * black))
+
+        compare_every_play(browser, base, vornik, content, work)
     finally:
         if browser:
             browser.close()

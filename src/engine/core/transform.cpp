@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/maths.h"
 
 namespace vornik {
 namespace {
@@ -13,7 +14,7 @@ Vec2 Rotated(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.
 Vec2 Rotated(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   float r = degrees * kDeg2Rad;
-  return Rotated(v, std::cos(r), std::sin(r));
+  return Rotated(v, ombrix::Cos(r), ombrix::Sin(r));
 }
 
 }  // namespace
@@ -26,8 +27,8 @@ void Transform::SetLocalPosition(Vec3 p) {
 void Transform::SetLocalRotation(float degrees) {
   localRotation_ = degrees;
   const float r = degrees * kDeg2Rad;
-  localCos_ = degrees == 0 ? 1.0f : std::cos(r);
-  localSin_ = degrees == 0 ? 0.0f : std::sin(r);
+  localCos_ = degrees == 0 ? 1.0f : ombrix::Cos(r);
+  localSin_ = degrees == 0 ? 0.0f : ombrix::Sin(r);
   ++changeCount_;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/body_link.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/convex_split.h"
+#include "engine/core/maths.h"
 
 namespace vornik {
 
@@ -74,7 +75,7 @@ ShapeBuilder2D::ShapeBuilder2D(Collider2D& collider, BodyLink& link) : collider_
   Vec2 ex = shapeT.TransformPoint({1, 0, 0}).xy() - o;
   Vec2 ey = shapeT.TransformPoint({0, 1, 0}).xy() - o;
   float angle = -bodyT.rotation() * kB2Deg2Rad;
-  float c = std::cos(angle), s = std::sin(angle);
+  float c = ombrix::Cos(angle), s = ombrix::Sin(angle);
   auto rot = [c, s](Vec2 v) { return Vec2{c * v.x - s * v.y, s * v.x + c * v.y}; };
   Vec2 rx = rot(ex), ry = rot(ey);
   m00_ = rx.x, m10_ = rx.y, m01_ = ry.x, m11_ = ry.y;
@@ -113,7 +114,7 @@ void ShapeBuilder2D::Create(const b2Shape& shape) {
 }
 
 void ShapeBuilder2D::AddCircle(Vec2 center, float radius) {
-  float scale = std::max(std::hypot(m00_, m10_), std::hypot(m01_, m11_));
+  float scale = std::max(ombrix::Hypot(m00_, m10_), ombrix::Hypot(m01_, m11_));
   float r = radius * scale;
   if (std::string problem = CircleProblem(r); !problem.empty()) return Reject(problem);
   b2CircleShape circle;

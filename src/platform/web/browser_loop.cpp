@@ -1,7 +1,10 @@
 // The browser's frame loop: one game frame per animation frame of the page. A scripted
 // run (an input file) steps as a headless run does (1/60 s a frame, or the lengths a
-// recorded play gives), so that it plays out the same whatever the browser's frame rate; otherwise frames follow the
-// page's clock. The run's end is announced on the console as "done".
+// recorded play gives), so that it plays out the same whatever the browser's frame rate;
+// it also runs at the page's fastest pace: frames one after another for a slice of the
+// page's clock, then a zero timeout for the browser's own work, never waiting for an
+// animation frame. Otherwise frames follow the page's clock. The run's end is announced
+// on the console as "done".
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -24,6 +27,7 @@ struct BrowserRun {
   std::unique_ptr<SdlLibraries> sdl;
   std::unique_ptr<WindowSession> session;
   bool fixedStep = false;
+  bool timeoutTimed = false;  // a scripted run's loop waits for no animation frame
   double start = 0, last = 0;  // seconds of the page's clock
 };
 
@@ -32,8 +36,12 @@ BrowserRun& TheRun() {
   return run;
 }
 
-void AnimationFrame(void*) {
-  BrowserRun& run = TheRun();
+// Milliseconds of the page's clock a scripted run steps before it lets the browser
+// deliver its events (console output, the tester's messages).
+constexpr double kScriptedSliceMs = 30;
+
+// One frame; false when the run has ended.
+bool StepFrame(BrowserRun& run) {
   WindowSession::Clock clock;
   if (run.fixedStep) {
     // As a headless run steps: 1/60 s, unless a recorded play says how long the
@@ -48,7 +56,19 @@ void AnimationFrame(void*) {
     clock.inputDue = clock.real;
     run.last = now;
   }
-  if (run.session->Frame(clock)) return;
+  return run.session->Frame(clock);
+}
+
+void AnimationFrame(void*) {
+  BrowserRun& run = TheRun();
+  bool going = StepFrame(run);
+  if (run.fixedStep) {
+    // From the first frame on (the loop's timing can only be set once it runs).
+    if (!run.timeoutTimed) run.timeoutTimed = emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0) == 0;
+    const double sliceEnd = emscripten_get_now() + kScriptedSliceMs;
+    while (going && emscripten_get_now() < sliceEnd) going = StepFrame(run);
+  }
+  if (going) return;
   emscripten_cancel_main_loop();
   const int status = run.session->Finish();
   if (status != 0) std::cout << "vornik: " << run.engine->fatalError() << std::endl;
