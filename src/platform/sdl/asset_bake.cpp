@@ -67,13 +67,16 @@ BakeReport BakeContent(const std::string& contentRoot, const fs::path& bakedDir)
     return report;
   }
   std::set<fs::path> wanted;
-  for (const auto& [name, def] : sprites->all()) {
+  // Named references, not structured bindings: the page's compiler cannot capture those.
+  for (const auto& entry : sprites->all()) {
+    const auto& def = entry.second;
     if (!def.image.empty()) continue;
     const fs::path file = bakedDir / BakedSpriteFile(def);
     if (!wanted.insert(file).second) continue;  // the same picture as another sprite's
     BakeOne(file, [&def] { return EncodePng(RasterizeSprite(def)); }, report);
   }
-  for (const auto& [name, clip] : clips->all()) {
+  for (const auto& entry : clips->all()) {
+    const auto& clip = entry.second;
     if (!clip.file.empty()) continue;
     const fs::path file = bakedDir / BakedSoundFile(clip);
     if (!wanted.insert(file).second) continue;
