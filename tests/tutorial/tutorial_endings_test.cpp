@@ -42,30 +42,6 @@ class TutorialEndingsTest : public testing::ShippedGame {
     Frames(20);
     ASSERT_TRUE(testing::TapWidget(*engine, *runner, Find(path))) << path;
   }
-  /// A one-finger drag across the middle of the screen.
-  void Swipe() {
-    engine->input.PointerDown(0, {1400, 540});
-    runner->Step();
-    for (int i = 1; i <= 12; ++i) {
-      engine->input.PointerMove(0, {1400.0f - 50 * i, 540});
-      runner->Step();
-    }
-    engine->input.PointerUp(0);
-    runner->Step();
-  }
-  void Pinch() {
-    engine->input.PointerDown(0, {800, 540});
-    engine->input.PointerDown(1, {1100, 540});
-    runner->Step();
-    for (int i = 1; i <= 12; ++i) {
-      engine->input.PointerMove(0, {800.0f - 15 * i, 540});
-      engine->input.PointerMove(1, {1100.0f + 15 * i, 540});
-      runner->Step();
-    }
-    engine->input.PointerUp(1);
-    engine->input.PointerUp(0);
-    runner->Step();
-  }
   size_t Fired() const { return Named("fire").size(); }
   /// The box of a widget in screen pixels: x from min.x to max.x, y likewise.
   struct ScreenBox {

@@ -47,6 +47,31 @@ class ShippedGame : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runner->Step();
   }
+  /// A one-finger drag across the middle of the screen.
+  void Swipe() {
+    engine->input.PointerDown(0, {1400, 540});
+    runner->Step();
+    for (int i = 1; i <= 12; ++i) {
+      engine->input.PointerMove(0, {1400.0f - 50 * i, 540});
+      runner->Step();
+    }
+    engine->input.PointerUp(0);
+    runner->Step();
+  }
+  /// Two fingers spread apart about the middle of the screen.
+  void Pinch() {
+    engine->input.PointerDown(0, {800, 540});
+    engine->input.PointerDown(1, {1100, 540});
+    runner->Step();
+    for (int i = 1; i <= 12; ++i) {
+      engine->input.PointerMove(0, {800.0f - 15 * i, 540});
+      engine->input.PointerMove(1, {1100.0f + 15 * i, 540});
+      runner->Step();
+    }
+    engine->input.PointerUp(1);
+    engine->input.PointerUp(0);
+    runner->Step();
+  }
   bool RunUntil(const std::function<bool()>& done, int limit = 60 * 90) {
     for (int i = 0; i < limit && !done(); ++i) runner->Step();
     return done();
