@@ -252,6 +252,11 @@ def check_touch_to_a_level(base, work):
         print("    from %s, a tap on Episode 1 and its first level opens %s" % (menu.get("name"), opened))
         if not opened or opened.get("name") == menu.get("name"):
             fail("taps on Episode 1 and its first level open no level; console:\n%s" % "\n".join(browser.console[-20:]))
+        since = len(browser.console)
+        level = traced(browser, since, lambda e: e.get("event") == "scene", 60)
+        print("    after the intro: %s" % level)
+        if not level or not level.get("name", "").startswith("Level 1-1"):
+            fail("the first level's intro hands over to no level 1-1 (%s)" % level)
     finally:
         browser.close()
 
