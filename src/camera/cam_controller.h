@@ -174,6 +174,10 @@ class CamController : public Component {
   bool wasZoomingLastFrame = false;
   std::array<Vec2, 2> lastZoomPositions{};
   bool overUI = false;
+  /// Where the camera stood when the one-finger touch began, and the view's size when
+  /// the pinch began (negative outside a pinch): what the gestures' trace reports.
+  Vec3 panFrom_;
+  float pinchFrom_ = -1;
   // Follow and timed moves.
   Ref<Transform> transformToFollow;
   bool interruptMove = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "camera/cam_controller.h"
+#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/core/maths.h"
@@ -35,6 +36,7 @@ void CamController::CheckTouchInput() {
         if (moveInSession) interruptMove = true;
         touchStarted = time().time();
         touchAlpha = touchDelta = touch.position;
+        panFrom_ = transform().position();
         break;
       case TouchPhase::Moved:
         if (overUI) break;
@@ -43,6 +45,11 @@ void CamController::CheckTouchInput() {
         TranslateCams(-touch.deltaPosition, scrollSpeed, false);
         break;
       case TouchPhase::Ended: {
+        // A drag that moved the camera is traced once, from where it began to where the
+        // finger left it (before any spring-back or flick).
+        Vec3 to = transform().position();
+        if (!overUI && (to.x != panFrom_.x || to.y != panFrom_.y))
+          engine().trace.Emit("camera", {{"action", "pan"}, {"dx", to.x - panFrom_.x}, {"dy", to.y - panFrom_.y}});
         overUI = false;
         // Measured in double precision, then rounded once: twelve frames are 0.2 s at
         // 2 s as at 100 s.
@@ -57,6 +64,7 @@ void CamController::CheckTouchInput() {
     const Touch& a = in.GetTouch(0);
     const Touch& b = in.GetTouch(1);
     std::array<Vec2, 2> pair{a.position, b.position};
+    if (pinchFrom_ < 0) pinchFrom_ = cameraMain->orthographicSize;
     // The first two-finger frame of the component's life only records the fingers.
     if (!wasZoomingLastFrame) {
       lastZoomPositions = pair;
@@ -66,7 +74,13 @@ void CamController::CheckTouchInput() {
     // Fingers moving apart give a positive offset: zoom in.
     ZoomCamera(Vec2::Distance(pair[0], pair[1]) - Vec2::Distance(lastZoomPositions[0], lastZoomPositions[1]));
     lastZoomPositions = pair;
-    if (a.phase == TouchPhase::Ended || b.phase == TouchPhase::Ended) ToggleCam(0, {});
+    if (a.phase == TouchPhase::Ended || b.phase == TouchPhase::Ended) {
+      // A pinch is traced once, with the view's size when it began and when it ended
+      // (before a zoom closer than the playing size is undone).
+      engine().trace.Emit("camera", {{"action", "pinch"}, {"from", pinchFrom_}, {"to", cameraMain->orthographicSize}});
+      pinchFrom_ = -1;
+      ToggleCam(0, {});
+    }
   }
 }
 

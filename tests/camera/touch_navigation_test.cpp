@@ -237,5 +237,48 @@ TEST_F(TouchTest, AFingerLeftFromAPinchPansAndIsMeasuredFromTheLastBegunTouch) {
   EXPECT_NEAR(X(), 28, 0.0101f);
 }
 
+TEST_F(TouchTest, APanAndAPinchAreEachTracedOnceWithWhatTheyMoved) {
+  std::vector<nlohmann::ordered_json> gestures;
+  engine.trace.AddListener([&](const nlohmann::ordered_json& e) {
+    if (e["event"] == "camera" && (e["action"] == "pan" || e["action"] == "pinch")) gestures.push_back(e);
+  });
+  Place(10);
+  Down(0, {1500, 540});
+  for (int i = 1; i <= 3; ++i) MoveTo(0, {1500.0f - 50 * i, 540});
+  EXPECT_TRUE(gestures.empty()) << "traced when the finger lifts, not at every step";
+  Up(0);
+  ASSERT_EQ(gestures.size(), 1u);
+  EXPECT_EQ(gestures[0]["action"], "pan");
+  EXPECT_NEAR(gestures[0]["dx"].get<float>(), 150 * kUnitsPerPixel, 1e-4);
+  EXPECT_NEAR(gestures[0]["dy"].get<float>(), 0, 1e-6);
+
+  Frames(120);
+  gestures.clear();
+  Down(0, {1000, 540});
+  Up(0);
+  EXPECT_TRUE(gestures.empty()) << "a tap moves nothing and is no pan";
+
+  engine.input.SetWidgetHitTest([](Vec2 p) { return p.x < 300 && p.y < 200; });
+  Down(0, {100, 100});
+  for (int i = 1; i <= 3; ++i) MoveTo(0, {100.0f + 250 * i, 100});
+  Up(0);
+  EXPECT_TRUE(gestures.empty()) << "a drag that belongs to a widget is no pan";
+  engine.input.SetWidgetHitTest(nullptr);
+
+  Frames(120);
+  engine.input.PointerDown(0, {800, 540});
+  engine.input.PointerDown(1, {1100, 540});
+  Frames(1);
+  Pinch({770, 540}, {1130, 540});
+  Pinch({740, 540}, {1160, 540});
+  float pinched = Size();
+  Up(1);
+  ASSERT_EQ(gestures.size(), 1u);
+  EXPECT_EQ(gestures[0]["action"], "pinch");
+  EXPECT_FLOAT_EQ(gestures[0]["from"].get<float>(), 5);
+  EXPECT_FLOAT_EQ(gestures[0]["to"].get<float>(), pinched) << "the size the fingers left, before the zoom back";
+  EXPECT_LT(pinched, 5);
+}
+
 }  // namespace
 }  // namespace vornik::testing

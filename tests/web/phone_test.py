@@ -12,9 +12,12 @@
      the no-microphone notice and stores nothing; with it given (Chromium's test device,
      which plays a tone), voice control is stored on once sound arrives, and the capture
      is let go again; a given microphone that delivers only silence is none.
-  4. Held upright (390x844) the turn-the-phone card covers the game, which pauses; turned
+  4. Real touches: taps on "Episode 1" and on its first level open that level (its
+     intro first); in a level a one-finger drag pans the camera, a two-finger pinch
+     zooms it and a tap fires (each seen in the game's trace).
+  5. Held upright (390x844) the turn-the-phone card covers the game, which pauses; turned
      back, the card goes and the game resumes.
-  5. The offline copy is one cache; a new build served replaces it (the old cache is
+  6. The offline copy is one cache; a new build served replaces it (the old cache is
      removed); with the server stopped, a reload plays from it.
 
 Screenshots go to OUT_DIR. Usage: phone_test.py SITE OUT_DIR
@@ -46,6 +49,8 @@ ALLOWED_WARNINGS = ("The ScriptProcessorNode is deprecated",)
 SETTINGS_BUTTON = (1805, 965)
 VOICE_TOGGLE = (1100, 800)
 NOTICE_OK = (960, 410)
+SEASON_BUTTON = (960, 560)
+FIRST_LEVEL_BUTTON = (510, 675)  # the level select's first cell, top left of its grid
 
 
 def fail(message):
@@ -88,6 +93,23 @@ class PhoneBrowser(browser_test.Browser):
         self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point}, session=True)
         time.sleep(0.12)
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}, session=True)
+
+    def fingers(self, kind, points):
+        """One touch event of the fingers [(x, y), ...] (CSS pixels), ids 1, 2, ..."""
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": i + 1, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in enumerate(points)]},
+            session=True)
+
+    def drag(self, starts, ends, steps=12, seconds=0.6):
+        """Fingers put down at `starts`, moved in even steps to `ends`, then lifted."""
+        self.fingers("touchStart", starts)
+        time.sleep(0.1)
+        for k in range(1, steps + 1):
+            self.fingers("touchMove", [(a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps)
+                                       for a, b in zip(starts, ends)])
+            time.sleep(seconds / steps)
+        time.sleep(0.1)
+        self.fingers("touchEnd", [])
 
     def settle(self, seconds):
         deadline = time.monotonic() + seconds
@@ -206,6 +228,85 @@ def check_silent_microphone(base, work):
         browser.close()
 
 
+def traced(browser, since, predicate, timeout):
+    """The first trace event from console line `since` on that satisfies predicate."""
+    line = browser.wait_since(since, lambda l: l.startswith("trace ") and predicate(json.loads(l[len("trace "):])),
+                              timeout)
+    return json.loads(line[len("trace "):]) if line else None
+
+
+def check_touch_to_a_level(base, work):
+    """Real taps on "Episode 1" and then on the first level open that level."""
+    print("  touch through the menu to a level:")
+    browser = PhoneBrowser(os.path.join(work, "menu-profile"))
+    try:
+        browser.phone(640, 360)
+        browser.call("Page.navigate", {"url": base + "/index.html?trace=1"}, session=True)
+        wait_for_game(browser, "the menu's load")
+        menu = [e for e in browser.trace() if e.get("event") == "scene"][-1]
+        browser.touch(*css_point(SEASON_BUTTON))
+        browser.settle(1.5)
+        since = len(browser.console)
+        browser.touch(*css_point(FIRST_LEVEL_BUTTON))
+        opened = traced(browser, since, lambda e: e.get("event") == "scene", 20)
+        print("    from %s, a tap on Episode 1 and its first level opens %s" % (menu.get("name"), opened))
+        if not opened or opened.get("name") == menu.get("name"):
+            fail("taps on Episode 1 and its first level open no level; console:\n%s" % "\n".join(browser.console[-20:]))
+        since = len(browser.console)
+        level = traced(browser, since, lambda e: e.get("event") == "scene", 60)
+        print("    after the intro: %s" % level)
+        if not level or not level.get("name", "").startswith("Level 1-1"):
+            fail("the first level's intro hands over to no level 1-1 (%s)" % level)
+    finally:
+        browser.close()
+
+
+def check_touch_in_a_level(base, work, out_dir):
+    """In a level: a one-finger drag pans the camera, a pinch zooms it, a tap fires."""
+    print("  touch in a level (?level=1:2):")
+    browser = PhoneBrowser(os.path.join(work, "level-profile"))
+    try:
+        browser.phone(640, 360)
+        browser.call("Page.navigate", {"url": base + "/index.html?level=1:2&trace=1"}, session=True)
+        wait_for_game(browser, "level 1-2's load")
+        # The level opens with the camera's tour and the card of its idea; a touch takes
+        # the card away and the player's turn starts.
+        if not traced(browser, 0, lambda e: e.get("event") == "idea", 30):
+            fail("level 1-2 shows no idea card; console:\n%s" % "\n".join(browser.console[-20:]))
+        browser.settle(1)
+        browser.touch(320, 180)
+        if not traced(browser, 0, lambda e: e.get("event") == "state" and e.get("state") == "Charged", 30):
+            fail("level 1-2 never reaches the player's turn; console:\n%s" % "\n".join(browser.console[-20:]))
+        browser.settle(1)
+
+        since = len(browser.console)
+        browser.drag([(420, 200)], [(220, 200)])  # the finger goes left: the camera goes right
+        pan = traced(browser, since, lambda e: e.get("event") == "camera" and e.get("action") == "pan", 5)
+        print("    a 200 CSS px drag pans %s" % pan)
+        if not pan or pan["dx"] <= 0.5:
+            fail("a one-finger drag to the left does not pan the camera to the right (%s); console:\n%s"
+                 % (pan, "\n".join(browser.console[-25:])))
+        browser.settle(2)
+
+        since = len(browser.console)
+        browser.drag([(280, 180), (360, 180)], [(180, 180), (460, 180)])  # fingers apart: closer
+        pinch = traced(browser, since, lambda e: e.get("event") == "camera" and e.get("action") == "pinch", 5)
+        print("    a pinch spreading two fingers 80 to 280 CSS px apart zooms %s" % pinch)
+        if not pinch or not pinch["to"] < pinch["from"] - 0.2:
+            fail("a two-finger pinch does not zoom the camera in (%s)" % pinch)
+        browser.settle(3)
+
+        since = len(browser.console)
+        browser.touch(320, 180)
+        fired = traced(browser, since, lambda e: e.get("event") == "fire", 5)
+        print("    a tap: %s" % fired)
+        if not fired:
+            fail("a tap in the level does not fire the creature; trace:\n%s" % "\n".join(browser.console[since:][-20:]))
+        browser.screenshot(os.path.join(out_dir, "phone-fired.png"))
+    finally:
+        browser.close()
+
+
 def wait_for_game(browser, what, timeout=90):
     line = browser.wait_for_console(lambda l: l.startswith("trace ") and '"event":"scene"' in l, timeout)
     if not line:
@@ -284,6 +385,8 @@ def main():
             fail("the microphone stays captured in the menu after the check")
         browser.screenshot(os.path.join(out_dir, "phone-voice-on.png"))
         check_silent_microphone(base, work)
+        check_touch_to_a_level(base, work)
+        check_touch_in_a_level(base, work, out_dir)
 
         print("  held upright, 390x844:")
         since = len(browser.console)
