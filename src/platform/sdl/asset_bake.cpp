@@ -73,14 +73,14 @@ BakeReport BakeContent(const std::string& contentRoot, const fs::path& bakedDir)
     if (!def.image.empty()) continue;
     const fs::path file = bakedDir / BakedSpriteFile(def);
     if (!wanted.insert(file).second) continue;  // the same picture as another sprite's
-    BakeOne(file, [&def = def] { return EncodePng(RasterizeSprite(def)); }, report);
+    BakeOne(file, [&def] { return EncodePng(RasterizeSprite(def)); }, report);
   }
   for (const auto& entry : clips->all()) {
     const auto& clip = entry.second;
     if (!clip.file.empty()) continue;
     const fs::path file = bakedDir / BakedSoundFile(clip);
     if (!wanted.insert(file).second) continue;
-    BakeOne(file, [&clip = clip] { return Result<Bytes>(EncodeMonoWav(BakeableSamples(clip, kSynthSampleRate), kSynthSampleRate)); },
+    BakeOne(file, [&clip] { return Result<Bytes>(EncodeMonoWav(BakeableSamples(clip, kSynthSampleRate), kSynthSampleRate)); },
             report);
   }
   // Only a bake that wrote everything clears out: a failed one keeps what might be
