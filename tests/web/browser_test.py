@@ -303,6 +303,9 @@ def play_in_page(browser, base, width, height, stats, what, out_dir):
     if not results:
         fail("%s: no result in the console trace" % what)
     stats_line = next((l for l in browser.console if l.startswith("frames=")), None)
+    start_line = next((l for l in browser.console if l.startswith("start:")), None)
+    if start_line:
+        print("  %s: %s" % (what, start_line))
     return results[-1], shot, stats_line
 
 
