@@ -1,11 +1,13 @@
 # The static site of the browser build: index.html (the page), index.js, index.wasm and
-# index.data (the content folder as /content, the baked sprites and sounds as /baked
-# and the fonts as /fonts, preloaded), and plays/ with the stored plays that the page
+# index.data (the content folder as /content, the baked sprites as /baked/sprites and
+# the fonts as /fonts, preloaded), and plays/ with the stored plays that the page
 # address can name.
 set(VORNIK_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the site is written")
 set(VORNIK_WEB_FONTS "" CACHE STRING "Font files bundled with the page (a list)")
-# The page cannot run the baker itself: it ships what the desktop build baked from the
-# same content (the keys are the same in every build).
+# The page cannot run the baker itself: it ships the sprites the desktop build baked
+# from the same content (the keys are the same in every build). The baked sounds stay
+# out: their exact float samples hardly compress (21 of the page's 23 MB to download),
+# and the page synthesises a clip the first time it plays instead.
 set(VORNIK_WEB_BAKED "${CMAKE_SOURCE_DIR}/build/baked" CACHE PATH
     "Baked sprites and sounds of a desktop build (its vornik_bake target) shipped with the page")
 if(NOT VORNIK_WEB_FONTS)
@@ -23,8 +25,8 @@ vornik_link_whole(vornik_web vornik_game vornik_engine)
 set(page "${CMAKE_SOURCE_DIR}/src/platform/web/page.html")
 set(preload "--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
 if(IS_DIRECTORY "${VORNIK_WEB_BAKED}/sprites")
-  string(APPEND preload " --preload-file ${VORNIK_WEB_BAKED}@/baked")
-  file(GLOB_RECURSE baked_files CONFIGURE_DEPENDS "${VORNIK_WEB_BAKED}/*")
+  string(APPEND preload " --preload-file ${VORNIK_WEB_BAKED}/sprites@/baked/sprites")
+  file(GLOB_RECURSE baked_files CONFIGURE_DEPENDS "${VORNIK_WEB_BAKED}/sprites/*")
 else()
   message(WARNING "No baked sprites in ${VORNIK_WEB_BAKED}: the page paints and synthesises them at its start. "
                   "Build the desktop game first (cmake --build build), or set VORNIK_WEB_BAKED.")
